@@ -1,0 +1,27 @@
+// 8-bit text in the system's ANSI code page: the locale's character set, read
+// from the environment without changing the process locale; UTF-8 when the
+// locale names none or plain ASCII. Conversions go through iconv, with a fast
+// path for UTF-8. Bytes that do not decode become U+FFFD; characters that the
+// code page lacks become "?".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korrin::platform {
+
+// The iconv name of the ANSI code page ("UTF-8", "ISO-8859-1", ...).
+const std::string& AnsiCodePage();
+
+std::u16string AnsiToUtf16(std::string_view text);
+std::string Utf16ToAnsi(std::u16string_view text);
+
+// UTF-8 conversions that do not depend on the locale (for the engines that
+// speak UTF-8 internally).
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// For tests: use this code page instead of the locale's ("" restores it).
+void OverrideAnsiCodePage(std::string name);
+
+}  // namespace korrin::platform
