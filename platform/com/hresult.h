@@ -11,6 +11,8 @@ using LONG = std::int32_t;
 using UINT = unsigned int;
 using BOOL = int;
 using BYTE = std::uint8_t;
+// A native window id (what QWidget::winId gives).
+using HWND = std::uintptr_t;
 
 constexpr HRESULT MakeHresult(std::uint32_t code) { return static_cast<HRESULT>(code); }
 

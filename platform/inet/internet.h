@@ -12,7 +12,6 @@
 #include "platform/com/hresult.h"
 
 using INTERNET_PORT = std::uint16_t;
-using HWND = std::uintptr_t;
 
 constexpr INTERNET_PORT INTERNET_DEFAULT_HTTP_PORT = 80;
 constexpr INTERNET_PORT INTERNET_DEFAULT_HTTPS_PORT = 443;
