@@ -34,4 +34,6 @@ class CLot {
   // The page's products by id, built at the first merge (lot_merge.cpp).
   struct ProductIndex;
   std::unique_ptr<ProductIndex> m_index;
+  // Adding products needs the factory document; a missing one is reported once.
+  bool m_reportedMissingFactory = false;
 };
