@@ -21,7 +21,14 @@ std::string Utf16ToAnsi(std::u16string_view text);
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
-// For tests: use this code page instead of the locale's ("" restores it).
+// For tests: use this code page instead of the locale's ("" restores it, read
+// afresh from the environment). The name is normalised like a locale's; one
+// that iconv does not know gives "UTF-8".
 void OverrideAnsiCodePage(std::string name);
+
+// The code page that a locale name gives ("de_DE.ISO-8859-1" gives
+// "ISO-8859-1", "en_US.utf8" and "C" give "UTF-8"), normalised but not checked
+// against iconv.
+std::string CodePageOfLocale(std::string_view locale);
 
 }  // namespace korrin::platform

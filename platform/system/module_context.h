@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace korrin::platform {
 
@@ -14,6 +16,9 @@ class ModuleContext {
 
   // The context of the module whose code contains `address` (found with dladdr).
   static ModuleContext ForAddress(const void* address);
+  // A module's name from its file's path: no directory, no extension
+  // ("/x/korrin_us.so" gives "korrin_us", "libz.so.1" gives "libz").
+  static std::string NameFromPath(std::string_view path);
 
  private:
   std::string appName_;
@@ -27,7 +32,9 @@ const ModuleContext& CurrentModuleContext();
 // out, exceptions included.
 class ModuleContextGuard {
  public:
+  // The context must outlive the guard: a temporary would not.
   explicit ModuleContextGuard(const ModuleContext& context);
+  explicit ModuleContextGuard(ModuleContext&&) = delete;
   ~ModuleContextGuard();
   ModuleContextGuard(const ModuleContextGuard&) = delete;
   ModuleContextGuard& operator=(const ModuleContextGuard&) = delete;

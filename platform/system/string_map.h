@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,7 +35,9 @@ class CMapStringToString {
   static std::size_t BucketOf(std::string_view key);
 
  private:
-  // Each bucket keeps insertion order; enumeration walks it backwards.
-  std::array<std::vector<std::pair<std::string, std::string>>, kBuckets> buckets_;
+  // Each bucket keeps insertion order; enumeration walks it backwards. A list,
+  // so that a reference from operator[] stays valid while other keys go in
+  // (m["a"] = m["b"] inserts after taking the reference to "b").
+  std::array<std::list<std::pair<std::string, std::string>>, kBuckets> buckets_;
   std::size_t count_ = 0;
 };
