@@ -1,0 +1,103 @@
+// The Yahoo query: default pairs, the criteria read from the host's node, and
+// the search address of the page that holds the record at the counter.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/system/code_page.h"
+#include "sites/query_encoding.h"
+#include "sites/yahoo/yahoo_settings.h"
+#include "sites/yahoo/yahoo_site.h"
+
+namespace {
+
+struct DefaultPair {
+  const char* key;
+  const char* value;
+};
+
+// Insertion order matters: it fixes the order of the pairs in the address.
+constexpr std::array<DefaultPair, 12> kDefaultPairs{{
+    {"alocale", "0us"},
+    {"acc", "us"},
+    {"adv", "1"},
+    {"desc", ""},
+    {"aucminprice", ""},
+    {"aucmaxprice", ""},
+    {"abp", ""},
+    {"abpmax", ""},
+    {"auccat", ""},
+    {"dist", "25"},
+    {"csz", ""},
+    {"apg", "1"},
+}};
+
+struct CriterionKey {
+  const char16_t* element;
+  const char* key;
+};
+
+// Read in this order: a failing read keeps what the earlier ones assigned.
+constexpr std::array<CriterionKey, 6> kCriteria{{
+    {u"query", "desc"},
+    {u"category", "auccat"},
+    {u"minPrice", "aucminprice"},
+    {u"maxPrice", "aucmaxprice"},
+    {u"minBuyPrice", "abp"},
+    {u"maxBuyPrice", "abpmax"},
+}};
+
+std::string ReplaceSpaces(std::string_view value, std::string_view replacement) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    if (c == ' ')
+      out += replacement;
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Every value is percent-encoded so that "&", "#", "%" or bytes outside ASCII in
+// a criterion cannot change the address; the keywords keep Yahoo's "+" for a
+// space, any other space goes out as "%20".
+std::string QueryValue(std::string_view key, std::string_view value) {
+  const std::string encoded = PercentEncodeQueryValue(value);
+  return ReplaceSpaces(encoded, key == "desc" ? "+" : "%20");
+}
+
+}  // namespace
+
+void CYahooSite::SetDefaultParams() {
+  for (const DefaultPair& pair : kDefaultPairs) m_params[pair.key] = pair.value;
+}
+
+bool CYahooSite::ReadCriteria(IXMLDOMNode* criteria) {
+  if (!criteria) return false;
+  for (const CriterionKey& criterion : kCriteria) {
+    ComPtr<IXMLDOMNode> element;
+    const HRESULT selected = criteria->selectSingleNode(criterion.element, element.ReleaseAndGetAddressOf());
+    if (FAILED(selected) || !element) continue;
+    VARIANT value;
+    if (element->get_nodeTypedValue(&value) != S_OK) return false;
+    m_params[criterion.key] = korrin::platform::Utf16ToAnsi(value.bstrVal);
+  }
+  return true;
+}
+
+std::string CYahooSite::BuildSearchURL() {
+  // Yahoo is asked for whole pages by number; the counter's page holds it.
+  const std::uint32_t pageNumber = m_recordsSeen / m_pageSize + 1;
+  m_params["apg"] = std::to_string(static_cast<int>(pageNumber));
+
+  std::string address = std::string("http://") + yahoo_settings::kSearchHost + "/search/auc?sb=desc";
+  m_params.ForEach([&address](const std::string& key, const std::string& value) {
+    if (value.empty()) return;
+    address += '&';
+    address += key;
+    address += '=';
+    address += QueryValue(key, value);
+  });
+  return address;
+}
