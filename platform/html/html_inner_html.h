@@ -1,0 +1,18 @@
+// The markup inside an element, written back the way the page hooks expect
+// it: tag names in upper case, attribute values in double quotes, void
+// elements without end tags, comments kept.
+#pragma once
+
+#include <myhtml/api.h>
+
+#include <string>
+
+namespace korrin::platform {
+
+// Appends the serialised children of `element` to `utf8`.
+void AppendInnerHtml(myhtml_tree_node_t* element, std::string& utf8);
+
+// The element's tag name in upper case ("TR").
+void AppendUpperTagName(myhtml_tree_node_t* element, std::string& utf8);
+
+}  // namespace korrin::platform
