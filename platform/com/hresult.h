@@ -10,6 +10,8 @@ using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
 using BOOL = int;
+constexpr BOOL FALSE = 0;
+constexpr BOOL TRUE = 1;
 using BYTE = std::uint8_t;
 // A native window id (what QWidget::winId gives).
 using HWND = std::uintptr_t;

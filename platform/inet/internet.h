@@ -30,7 +30,18 @@ constexpr DWORD INTERNET_FLAG_NO_AUTO_REDIRECT = 0x00200000;
 
 constexpr DWORD HTTP_QUERY_RAW_HEADERS_CRLF = 22;
 
+// Error numbers carried by CInternetException and returned by ErrorDlg.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_CANCELLED = 1223;
+constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
+constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
+constexpr DWORD ERROR_INTERNET_INVALID_URL = 12005;
+constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
 constexpr DWORD ERROR_INTERNET_INCORRECT_PASSWORD = 12014;
+constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
+constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
+constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
+constexpr DWORD ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
 constexpr DWORD FLAGS_ERROR_UI_FLAGS_GENERATE_DATA = 0x04;
 constexpr DWORD FLAGS_ERROR_UI_FLAGS_CHANGE_OPTIONS = 0x02;
 
@@ -84,7 +95,10 @@ class CHttpConnection {
   CHttpConnection(const CHttpConnection&) = delete;
   CHttpConnection& operator=(const CHttpConnection&) = delete;
 
-  // `flags` may hold INTERNET_FLAG_SECURE: the request then goes out over TLS.
+  // `flags` may hold INTERNET_FLAG_SECURE: the request then goes out over TLS;
+  // INTERNET_FLAG_RELOAD adds "Cache-Control: no-cache" so that no proxy answers
+  // from its cache. The object goes out as given, except that spaces, "#" and
+  // control characters, which cannot stand in a request line, are %-escaped.
   std::unique_ptr<CHttpFile> OpenRequest(int verb, const std::string& object, const char* referer = nullptr,
                                          DWORD context = 1, const char** acceptTypes = nullptr,
                                          const char* version = nullptr, DWORD flags = 0);
@@ -108,6 +122,8 @@ class CInternetSession {
   CInternetSession(const CInternetSession&) = delete;
   CInternetSession& operator=(const CInternetSession&) = delete;
 
+  // A user name and password given here are not used: credentials come from
+  // CHttpFile::ErrorDlg.
   std::unique_ptr<CHttpConnection> GetHttpConnection(const std::string& server,
                                                      INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT,
                                                      const char* user = nullptr, const char* password = nullptr);
