@@ -1,0 +1,82 @@
+#include <unordered_set>
+#include <vector>
+
+#include "platform/xml/dom_call.h"
+#include "platform/xml/dom_objects.h"
+
+namespace korrin::platform::xml {
+namespace {
+
+bool IsLeaf(const pugi::xpath_node& node) {
+  return !node.attribute() && node.node().type() != pugi::node_element && node.node().type() != pugi::node_document;
+}
+
+void CollectLive(pugi::xml_node root, std::unordered_set<const void*>& live) {
+  pugi::xml_node node = root;
+  while (node) {
+    live.insert(node.internal_object());
+    for (auto a = node.first_attribute(); a; a = a.next_attribute()) live.insert(a.internal_object());
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != root && !node.next_sibling()) node = node.parent();
+    if (node == root) break;
+    node = node.next_sibling();
+  }
+}
+
+}  // namespace
+
+DomNodeList::DomNodeList(std::shared_ptr<DomStorage> storage, pugi::xpath_node_set nodes)
+    : storage_(std::move(storage)),
+      nodes_(std::move(nodes)),
+      element_removals_seen_(storage_->element_removals),
+      leaf_removals_seen_(storage_->leaf_removals) {
+  for (const auto& node : nodes_) holds_leaves_ = holds_leaves_ || IsLeaf(node);
+}
+
+HRESULT DomNodeList::get_length(LONG* length) {
+  if (!length) return E_POINTER;
+  return DomCall("IXMLDOMNodeList::get_length", [&]() -> HRESULT {
+    *length = static_cast<LONG>(nodes_.size());
+    return S_OK;
+  });
+}
+
+HRESULT DomNodeList::get_item(LONG index, IXMLDOMNode** node) {
+  if (!node) return E_POINTER;
+  *node = nullptr;
+  return DomCall("IXMLDOMNodeList::get_item", [&]() -> HRESULT {
+    if (index < 0) return E_INVALIDARG;
+    if (static_cast<std::size_t>(index) >= nodes_.size()) return S_FALSE;
+    ForgetFreedNodes();
+    const pugi::xpath_node& entry = nodes_[static_cast<std::size_t>(index)];
+    if (!entry) return E_FAIL;  // removed from the document since the selection
+    *node = WrapNode(storage_, entry).Detach();
+    return *node ? S_OK : E_FAIL;
+  });
+}
+
+void DomNodeList::ForgetFreedNodes() {
+  const bool elements_freed = storage_->element_removals != element_removals_seen_;
+  const bool leaves_freed = holds_leaves_ && storage_->leaf_removals != leaf_removals_seen_;
+  element_removals_seen_ = storage_->element_removals;
+  leaf_removals_seen_ = storage_->leaf_removals;
+  if (!elements_freed && !leaves_freed) return;
+
+  // Compares addresses only: an entry's node may no longer exist.
+  std::unordered_set<const void*> live;
+  CollectLive(storage_->document, live);
+  CollectLive(storage_->holding, live);
+  std::vector<pugi::xpath_node> kept;
+  kept.reserve(nodes_.size());
+  for (const auto& entry : nodes_) {
+    const void* address = entry.attribute() ? static_cast<const void*>(entry.attribute().internal_object())
+                                            : static_cast<const void*>(entry.node().internal_object());
+    kept.push_back(live.count(address) ? entry : pugi::xpath_node());
+  }
+  nodes_ = pugi::xpath_node_set(kept.data(), kept.data() + kept.size(), pugi::xpath_node_set::type_sorted);
+}
+
+}  // namespace korrin::platform::xml

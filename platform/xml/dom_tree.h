@@ -1,0 +1,37 @@
+// Tree operations of the DOM that keep the registered node objects valid:
+// text reading and replacing, moving a subtree between documents, and
+// forgetting a whole tree.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "platform/xml/dom_storage.h"
+
+namespace korrin::platform::xml {
+
+// The node's text: the concatenated text and CDATA of an element's or a
+// document's descendants, the value of any other node or of an attribute.
+std::u16string NodeText(const pugi::xpath_node& node);
+
+// Replaces all children of `element` by one text child (none for empty text).
+// Children that a node object still refers to are detached, not freed.
+bool ReplaceText(const std::shared_ptr<DomStorage>& storage, pugi::xml_node element, std::string_view text);
+
+// Copies `subtree` of `from` to the end of `new_parent` in `to`, re-points
+// every registered node object inside it and removes the original. Returns
+// the copy, or a null node (nothing changed) when the copy is not allowed.
+pugi::xml_node MoveSubtree(const std::shared_ptr<DomStorage>& from, pugi::xml_node subtree,
+                           const std::shared_ptr<DomStorage>& to, pugi::xml_node new_parent);
+
+// Points every node object in the main tree at nothing, before the tree is
+// replaced as a whole.
+void ForgetMainTree(DomStorage& storage);
+
+// Whether `node` is `ancestor` or lies below it.
+bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor);
+
+}  // namespace korrin::platform::xml
