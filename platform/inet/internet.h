@@ -78,7 +78,8 @@ class CHttpFile {
   UINT Read(void* buffer, UINT count);
   // For ERROR_INTERNET_INCORRECT_PASSWORD: asks the credentials prompt for a
   // user name and password that the next SendRequest of this request sends.
-  // The credentials are kept only in this object and never logged.
+  // The credentials are kept only in this object and never logged. Returns
+  // ERROR_SUCCESS when the prompt gave credentials, ERROR_CANCELLED otherwise.
   DWORD ErrorDlg(HWND parent, DWORD error, DWORD flags);
   void Close();
 

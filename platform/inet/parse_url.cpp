@@ -91,9 +91,8 @@ BOOL AfxParseURL(const std::string& url, DWORD& serviceType, std::string& server
 
   // Everything after the host, "#" included, is the object: query values may
   // hold a "#" of their own, which the request then carries escaped.
-  std::string target;
-  if (remainder.empty() || remainder.front() != '/') target = "/";
-  target += remainder;
+  std::string target(remainder);
+  if (target.empty() || target.front() != '/') target.insert(target.begin(), '/');
 
   serviceType = service;
   server = std::move(host);
