@@ -6,7 +6,9 @@
 
 #include "platform/com/co_initialize.h"
 
-HtmlTestPage::HtmlTestPage(std::u16string_view html) {
+HtmlTestPage::HtmlTestPage(std::u16string_view html) { Build(html); }
+
+void HtmlTestPage::Build(std::u16string_view html) {
   ComPtr<IHTMLDocument2> blank;
   ASSERT_EQ(CoCreateInstance(CLSID_HTMLDocument, nullptr, CLSCTX_INPROC_SERVER, IHTMLDocument2::kIID,
                              blank.ReleaseAndGetVoidAddressOf()),

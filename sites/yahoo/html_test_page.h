@@ -16,6 +16,9 @@ class HtmlTestPage {
   ComPtr<IHTMLDocument3> Document() const { return document_; }
 
  private:
+  // The steps, apart so that a failed assertion can leave them.
+  void Build(std::u16string_view html);
+
   ComPtr<IMarkupServices> services_;
   ComPtr<IMarkupPointer> start_;
   ComPtr<IMarkupPointer> end_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/system/code_page.h"
 #include "sites/query_encoding.h"
@@ -47,24 +48,16 @@ constexpr std::array<CriterionKey, 6> kCriteria{{
     {u"maxBuyPrice", "abpmax"},
 }};
 
-std::string ReplaceSpaces(std::string_view value, std::string_view replacement) {
-  std::string out;
-  out.reserve(value.size());
-  for (char c : value) {
-    if (c == ' ')
-      out += replacement;
-    else
-      out += c;
-  }
-  return out;
-}
-
 // Every value is percent-encoded so that "&", "#", "%" or bytes outside ASCII in
 // a criterion cannot change the address; the keywords keep Yahoo's "+" for a
 // space, any other space goes out as "%20".
 std::string QueryValue(std::string_view key, std::string_view value) {
-  const std::string encoded = PercentEncodeQueryValue(value);
-  return ReplaceSpaces(encoded, key == "desc" ? "+" : "%20");
+  std::string encoded = PercentEncodeQueryValue(value);
+  if (key != "desc") return EncodeRemainingSpaces(std::move(encoded));
+  std::string keywords;
+  keywords.reserve(encoded.size());
+  for (char c : encoded) keywords += c == ' ' ? '+' : c;
+  return keywords;
 }
 
 }  // namespace

@@ -160,7 +160,12 @@ TEST_F(YahooResultsParserTest, SkipsAnEnclosingRowAndReadsTheRowsInside) {
   const std::string padding(130, 'x');
   const std::string inner = "<table>" + Row("111") + Row("222") + "</table>";
   EXPECT_TRUE(Parse(Page("<tr><td>" + padding + inner + "</td></tr>")));
-  EXPECT_EQ(ProductIds(), (std::vector<std::string>{"111", "222"}));
+  const std::vector<Product> products = Products();
+  ASSERT_EQ(products.size(), 2u);
+  // Taken as a result row, the enclosing row would give the first lot its cells.
+  EXPECT_EQ(products[0].at("id"), "111");
+  EXPECT_EQ(products[0].at("name"), "Title");
+  EXPECT_EQ(products[1].at("id"), "222");
   EXPECT_EQ(site_.RecordsSeen(), 2u);
 }
 
