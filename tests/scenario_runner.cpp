@@ -258,8 +258,9 @@ void RunSearchStep(const std::string& deliverable, pugi::xml_node step, HostSear
   }
   EXPECT_EQ(texts, ChildTexts(expect.child("messages"), "message")) << "the messages shown";
 
-  if (const pugi::xml_node results = expect.child("results"))
+  if (const pugi::xml_node results = expect.child("results")) {
     EXPECT_EQ(Canonical(host->Results()), Canonical(results)) << "the results node after the search";
+  }
 }
 
 void RunLotUrlStep(const std::string& deliverable, pugi::xml_node step) {
