@@ -71,7 +71,7 @@ class EBayQueryTest : public ::testing::Test {
   // Defaults, then the criteria node, then the address at the counter, as a
   // search runs them.
   std::string AddressFor(const Elements& elements, std::uint32_t recordsSeen = 0) {
-    const ComPtr<IXMLDOMNode> criteria = MakeCriteria(xml_.Get(), elements);
+    const ComPtr<IXMLDOMNode> criteria = MakeCriteria(xml_.Get(), searches_.Get(), elements);
     site_.SetDefaultParams();
     const std::size_t liveBefore = LiveComObjects();
     EXPECT_TRUE(site_.ReadCriteria(criteria.Get()));
@@ -82,6 +82,8 @@ class EBayQueryTest : public ::testing::Test {
 
   ComApartment apartment_;
   ComPtr<IXMLDOMDocument> xml_ = NewXmlDocument();
+  // Every test's criteria nodes go under the document's one root element.
+  ComPtr<IXMLDOMNode> searches_ = korrin::ebay_test::AppendElement(xml_.Get(), nullptr, u"searches");
   EBaySiteUnderTest site_;
 };
 
@@ -213,7 +215,7 @@ TEST_F(EBayQueryTest, RecordsToSkipIsTheCounterAndNothingChanges) {
 
 TEST_F(EBayQueryTest, AFailedReadStopsAndKeepsWhatWasRead) {
   const ComPtr<IXMLDOMNode> criteria =
-      MakeCriteria(xml_.Get(), {{u"query", "q"}, {u"search_option", "3"}, {u"category0", "c"}});
+      MakeCriteria(xml_.Get(), searches_.Get(), {{u"query", "q"}, {u"search_option", "3"}, {u"category0", "c"}});
   site_.SetDefaultParams();
   {
     korrin::platform::ScopedFailure failure("IXMLDOMNode::get_nodeTypedValue", E_FAIL, 1);
@@ -225,7 +227,8 @@ TEST_F(EBayQueryTest, AFailedReadStopsAndKeepsWhatWasRead) {
 }
 
 TEST_F(EBayQueryTest, AFailedSelectionKeepsTheDefaults) {
-  const ComPtr<IXMLDOMNode> criteria = MakeCriteria(xml_.Get(), {{u"query", "q"}, {u"search_option", "3"}});
+  const ComPtr<IXMLDOMNode> criteria =
+      MakeCriteria(xml_.Get(), searches_.Get(), {{u"query", "q"}, {u"search_option", "3"}});
   site_.SetDefaultParams();
   {
     korrin::platform::ScopedFailure failure("IXMLDOMNode::selectSingleNode", E_FAIL);
@@ -237,8 +240,8 @@ TEST_F(EBayQueryTest, AFailedSelectionKeepsTheDefaults) {
 
 // The dialog's adapter reads criteria without defaults, one load after another.
 TEST_F(EBayQueryTest, ReadingWithoutDefaultsKeepsEarlierValues) {
-  const ComPtr<IXMLDOMNode> first = MakeCriteria(xml_.Get(), {{u"region", "r1"}, {u"query", "one"}});
-  const ComPtr<IXMLDOMNode> second = MakeCriteria(xml_.Get(), {{u"query", "two"}});
+  const ComPtr<IXMLDOMNode> first = MakeCriteria(xml_.Get(), searches_.Get(), {{u"region", "r1"}, {u"query", "one"}});
+  const ComPtr<IXMLDOMNode> second = MakeCriteria(xml_.Get(), searches_.Get(), {{u"query", "two"}});
   EXPECT_TRUE(site_.ReadCriteria(first.Get()));
   EXPECT_TRUE(site_.ReadCriteria(second.Get()));
   EXPECT_EQ(site_.Params()["satitle"], "two");

@@ -2,7 +2,6 @@
 // the row holding ">Item Title<" starts the result table, and every later row
 // with an item link becomes a lot.
 #include <array>
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>

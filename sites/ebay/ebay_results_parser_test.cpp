@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundCase{"BoldTooFarBefore", "<tr><td><b>42</b> matching items have been found for x</td></tr>", 0},
         FoundCase{"FirstCountStays", FoundRow("5") + FoundRow("9"), 5},
         FoundCase{"NegativeIsNoCount", FoundRow("-5"), 0},
-        FoundCase{"BeyondTheCounterSaturates", FoundRow("99999999999"), 4294967295u}),
+        FoundCase{"BeyondTheCounterSaturates", "<tr><td><b>99999999999</b> found for</td></tr>", 4294967295u}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EBayResultsParserTest, FoundTotalIsReadAfreshOnEveryPage) {
@@ -271,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Operations, PlatformFailureTest,
                          ::testing::Values(FailureCase{"Rows", "IHTMLDocument3::getElementsByTagName", 0, 0, 0},
                                            FailureCase{"FourthRowMarkup", "IHTMLElement::get_innerHTML", 3, 1, 1},
                                            FailureCase{"SecondRowCells", "IHTMLElement::get_children", 1, 1, 2},
+                                           FailureCase{"FirstRowCellCount", "IHTMLElementCollection::get_length", 1, 0,
+                                                       1},
                                            FailureCase{"SecondRowName", "IHTMLElement::get_innerText", 6, 1, 2}),
                          [](const auto& info) { return std::string(info.param.label); });
 

@@ -66,9 +66,9 @@ ComPtr<IXMLDOMNode> AppendElement(IXMLDOMDocument* document, IXMLDOMNode* parent
   return appended;
 }
 
-ComPtr<IXMLDOMNode> MakeCriteria(IXMLDOMDocument* document,
+ComPtr<IXMLDOMNode> MakeCriteria(IXMLDOMDocument* document, IXMLDOMNode* parent,
                                  const std::vector<std::pair<std::u16string, std::string>>& children) {
-  ComPtr<IXMLDOMNode> criteria = AppendElement(document, nullptr, u"criteria");
+  ComPtr<IXMLDOMNode> criteria = AppendElement(document, parent, u"criteria");
   for (const auto& [name, text] : children) AppendElement(document, criteria.Get(), name, text);
   return criteria;
 }

@@ -36,8 +36,9 @@ ComPtr<IXMLDOMDocument> NewXmlDocument();
 ComPtr<IXMLDOMNode> AppendElement(IXMLDOMDocument* document, IXMLDOMNode* parent, std::u16string_view name,
                                   std::string_view utf8Text = {});
 
-// A "criteria" element holding one child per (name, UTF-8 text), in order.
-ComPtr<IXMLDOMNode> MakeCriteria(IXMLDOMDocument* document,
+// A "criteria" element under `parent` holding one child per (name, UTF-8
+// text), in order.
+ComPtr<IXMLDOMNode> MakeCriteria(IXMLDOMDocument* document, IXMLDOMNode* parent,
                                  const std::vector<std::pair<std::u16string, std::string>>& children);
 
 // The products under a results node, each as its children's names and UTF-8
