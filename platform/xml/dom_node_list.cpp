@@ -28,11 +28,12 @@ void CollectLive(pugi::xml_node root, std::unordered_set<const void*>& live) {
 
 }  // namespace
 
-DomNodeList::DomNodeList(std::shared_ptr<DomStorage> storage, pugi::xpath_node_set nodes)
+DomNodeList::DomNodeList(std::shared_ptr<DomStorage> storage, pugi::xpath_node_set nodes, bool only_elements)
     : storage_(std::move(storage)),
       nodes_(std::move(nodes)),
       element_removals_seen_(storage_->element_removals),
       leaf_removals_seen_(storage_->leaf_removals) {
+  if (only_elements) return;
   for (const auto& node : nodes_) holds_leaves_ = holds_leaves_ || IsLeaf(node);
 }
 

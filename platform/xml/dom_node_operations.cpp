@@ -24,8 +24,9 @@ bool HasOtherTopElement(pugi::xml_node document, pugi::xml_node candidate) {
 
 // Selections made below a detached element can reach the holding area's
 // root, which is no node of the DOM.
-pugi::xpath_node_set WithoutHoldingRoot(const DomStorage& storage, pugi::xpath_node_set nodes) {
-  const pugi::xml_node holding_root = storage.holding;
+pugi::xpath_node_set WithoutHoldingRoot(const NodeSlot& context, pugi::xpath_node_set nodes) {
+  const pugi::xml_node holding_root = context.Storage()->holding;
+  if (context.TreeNode().root() != holding_root) return nodes;
   bool found = false;
   for (const auto& node : nodes) found = found || node.node() == holding_root;
   if (!found) return nodes;
@@ -63,9 +64,9 @@ HRESULT SelectSingleNode(const NodeSlot& self, const std::u16string& pattern, IX
   *result = nullptr;
   return DomCall("IXMLDOMNode::selectSingleNode", [&]() -> HRESULT {
     if (self.IsGone()) return E_FAIL;
-    const pugi::xpath_query* query = CompiledQuery(pattern);
-    if (!query) return E_INVALIDARG;
-    const pugi::xpath_node found = query->evaluate_node(self.Node());
+    const CompiledPattern* compiled = CompiledQuery(pattern);
+    if (!compiled) return E_INVALIDARG;
+    const pugi::xpath_node found = compiled->SelectFirst(self.Node());
     if (!found) return S_FALSE;
     ComPtr<IXMLDOMNode> node = WrapNode(self.Storage(), found);
     if (!node) return S_FALSE;
@@ -79,11 +80,10 @@ HRESULT SelectNodes(const NodeSlot& self, const std::u16string& pattern, IXMLDOM
   *result = nullptr;
   return DomCall("IXMLDOMNode::selectNodes", [&]() -> HRESULT {
     if (self.IsGone()) return E_FAIL;
-    const pugi::xpath_query* query = CompiledQuery(pattern);
-    if (!query) return E_INVALIDARG;
-    pugi::xpath_node_set nodes = query->evaluate_node_set(self.Node());
-    nodes.sort();
-    *result = new DomNodeList(self.Storage(), WithoutHoldingRoot(*self.Storage(), std::move(nodes)));
+    const CompiledPattern* compiled = CompiledQuery(pattern);
+    if (!compiled) return E_INVALIDARG;
+    *result = new DomNodeList(self.Storage(), WithoutHoldingRoot(self, compiled->SelectAll(self.Node())),
+                              compiled->SelectsOnlyElements());
     return S_OK;
   });
 }

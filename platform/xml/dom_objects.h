@@ -38,7 +38,7 @@ class DomDocument final : public DomNodeMethods<IXMLDOMDocument> {
 // A snapshot of selected nodes, in document order.
 class DomNodeList final : public ComObject<IXMLDOMNodeList> {
  public:
-  DomNodeList(std::shared_ptr<DomStorage> storage, pugi::xpath_node_set nodes);
+  DomNodeList(std::shared_ptr<DomStorage> storage, pugi::xpath_node_set nodes, bool only_elements);
 
   HRESULT get_length(LONG* length) override;
   HRESULT get_item(LONG index, IXMLDOMNode** node) override;

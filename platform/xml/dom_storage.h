@@ -56,6 +56,7 @@ class NodeSlot {
 
   std::shared_ptr<DomStorage> storage_;
   pugi::xpath_node node_;
+  bool leaf_ = false;  // as counted in the storage when linked
   NodeSlot* previous_ = nullptr;
   NodeSlot* next_ = nullptr;
 };

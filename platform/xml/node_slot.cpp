@@ -27,7 +27,8 @@ void NodeSlot::Link() {
   next_ = storage_->first_slot;
   if (next_) next_->previous_ = this;
   storage_->first_slot = this;
-  if (IsLeaf()) ++storage_->leaf_slots;
+  leaf_ = IsLeaf();
+  if (leaf_) ++storage_->leaf_slots;
 }
 
 void NodeSlot::Unlink() {
@@ -38,7 +39,7 @@ void NodeSlot::Unlink() {
   }
   if (next_) next_->previous_ = previous_;
   previous_ = next_ = nullptr;
-  if (IsLeaf()) --storage_->leaf_slots;
+  if (leaf_) --storage_->leaf_slots;
 }
 
 }  // namespace korrin::platform::xml

@@ -37,6 +37,34 @@ TEST_F(SelectionTest, SelectNodesGivesRelativeMatchesInDocumentOrder) {
   EXPECT_EQ(ids->get_item(-1, past_end.ReleaseAndGetAddressOf()), E_INVALIDARG);
 }
 
+std::vector<std::u16string> TextsOfSelection(IXMLDOMNode* context, const std::u16string& pattern) {
+  std::vector<std::u16string> texts;
+  ComPtr<IXMLDOMNodeList> list;
+  EXPECT_EQ(context->selectNodes(pattern, list.ReleaseAndGetAddressOf()), S_OK);
+  LONG length = 0;
+  EXPECT_EQ(list->get_length(&length), S_OK);
+  for (LONG i = 0; i < length; ++i) {
+    ComPtr<IXMLDOMNode> node;
+    EXPECT_EQ(list->get_item(i, node.ReleaseAndGetAddressOf()), S_OK);
+    texts.push_back(TypedValue(node.Get()));
+  }
+  return texts;
+}
+
+TEST_F(SelectionTest, PlainChildPathsSelectLikeTheirFullXPathForms) {
+  // Plain child paths take a shorter road than general XPath; both must agree.
+  HostDocument host;
+  auto root = LoadRoot(host,
+                       "<r><a><b>1</b><?b pi?><c/><b>2</b></a><b>top</b><a/><a><b>3</b><a><b>deep</b></a></a></r>");
+  const std::vector<std::u16string> expected{u"1", u"2", u"3"};
+  EXPECT_EQ(TextsOfSelection(root.Get(), u"a/b"), expected);
+  EXPECT_EQ(TextsOfSelection(root.Get(), u"child::a/child::b"), expected);
+  EXPECT_EQ(TextsOfSelection(root.Get(), u"b"), std::vector<std::u16string>{u"top"});
+  EXPECT_EQ(TextsOfSelection(root.Get(), u"a/a/b"), std::vector<std::u16string>{u"deep"});
+  EXPECT_EQ(TypedValue(SelectOne(root.Get(), u"a/b").Get()), u"1");
+  EXPECT_EQ(TypedValue(SelectOne(root.Get(), u"./a/b").Get()), u"1");
+}
+
 TEST_F(SelectionTest, SelectNodesWithoutMatchesGivesAnEmptyList) {
   HostDocument host;
   auto results = LoadRoot(host, "<results/>");

@@ -1,32 +1,99 @@
 #include "platform/xml/xpath_cache.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
-#include <string>
 
 #include "platform/system/code_page.h"
 
 namespace korrin::platform::xml {
 namespace {
+
 // Enough for every pattern a plug-in uses; a caller that makes up patterns
 // without end only costs recompilation.
 constexpr std::size_t kMaximumCachedQueries = 64;
+
+bool IsNameCharacter(unsigned char c, bool first) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80) return true;
+  return !first && ((c >= '0' && c <= '9') || c == '-' || c == '.');
+}
+
+// "a/b/c" with plain names, split; empty for any other pattern.
+std::vector<std::string> ChildPathOf(std::string_view pattern) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= pattern.size()) {
+    const std::size_t end = std::min(pattern.find('/', start), pattern.size());
+    const std::string_view name = pattern.substr(start, end - start);
+    if (name.empty()) return {};
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (!IsNameCharacter(static_cast<unsigned char>(name[i]), i == 0)) return {};
+    names.emplace_back(name);
+    start = end + 1;
+  }
+  return names;
+}
+
+bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
+
+// Visits the matches of `names[depth..]` below `node` in document order until
+// `visit` returns false; false when stopped.
+template <class Visit>
+bool WalkChildPath(pugi::xml_node node, const std::vector<std::string>& names, std::size_t depth, Visit& visit) {
+  const char* name = names[depth].c_str();
+  for (pugi::xml_node child = node.child(name); child; child = child.next_sibling(name)) {
+    if (!IsElement(child)) continue;
+    if (depth + 1 == names.size() ? !visit(child) : !WalkChildPath(child, names, depth + 1, visit)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-const pugi::xpath_query* CompiledQuery(std::u16string_view pattern) {
-  thread_local std::map<std::u16string, pugi::xpath_query, std::less<>> queries;
-  if (auto found = queries.find(pattern); found != queries.end()) return &found->second;
+pugi::xpath_node_set CompiledPattern::SelectAll(const pugi::xpath_node& context) const {
+  if (child_path.empty()) {
+    pugi::xpath_node_set nodes = query.evaluate_node_set(context);
+    nodes.sort();
+    return nodes;
+  }
+  thread_local std::vector<pugi::xpath_node> found;
+  found.clear();
+  auto collect = [](pugi::xml_node node) {
+    found.emplace_back(node);
+    return true;
+  };
+  if (context.node()) WalkChildPath(context.node(), child_path, 0, collect);
+  return pugi::xpath_node_set(found.data(), found.data() + found.size(), pugi::xpath_node_set::type_sorted);
+}
+
+pugi::xpath_node CompiledPattern::SelectFirst(const pugi::xpath_node& context) const {
+  if (child_path.empty()) return query.evaluate_node(context);
+  pugi::xml_node first;
+  auto stop_at_first = [&first](pugi::xml_node node) {
+    first = node;
+    return false;
+  };
+  if (context.node()) WalkChildPath(context.node(), child_path, 0, stop_at_first);
+  return pugi::xpath_node(first);
+}
+
+const CompiledPattern* CompiledQuery(std::u16string_view pattern) {
+  thread_local std::map<std::u16string, CompiledPattern, std::less<>> patterns;
+  if (auto found = patterns.find(pattern); found != patterns.end()) return &found->second;
 
   const std::string text = Utf16ToUtf8(pattern);
-  pugi::xpath_query query;
-  try {
-    query = pugi::xpath_query(text.c_str());
-  } catch (const pugi::xpath_exception&) {
-    return nullptr;
+  CompiledPattern compiled;
+  compiled.child_path = ChildPathOf(text);
+  if (compiled.child_path.empty()) {
+    try {
+      compiled.query = pugi::xpath_query(text.c_str());
+    } catch (const pugi::xpath_exception&) {
+      return nullptr;
+    }
+    if (!compiled.query || compiled.query.return_type() != pugi::xpath_type_node_set) return nullptr;
   }
-  if (!query || query.return_type() != pugi::xpath_type_node_set) return nullptr;
-  if (queries.size() >= kMaximumCachedQueries) queries.clear();
-  return &queries.emplace(std::u16string(pattern), std::move(query)).first->second;
+  if (patterns.size() >= kMaximumCachedQueries) patterns.clear();
+  return &patterns.emplace(std::u16string(pattern), std::move(compiled)).first->second;
 }
 
 }  // namespace korrin::platform::xml
