@@ -13,16 +13,6 @@
 namespace korrin::platform {
 namespace {
 
-// Serialisers write UTF-8 into one buffer per thread, which keeps its
-// capacity from call to call; only the UTF-16 result is allocated.
-template <class Writer>
-std::u16string SerialiseToUtf16(Writer&& write) {
-  thread_local std::string buffer;
-  buffer.clear();
-  write(buffer);
-  return Utf8ToUtf16(buffer);
-}
-
 // Attributes whose presence is their value.
 bool IsBooleanAttribute(std::string_view name) {
   static constexpr std::array<std::string_view, 5> kNames{"checked", "disabled", "multiple", "readonly", "selected"};
@@ -44,7 +34,8 @@ HRESULT HtmlElement::get_innerHTML(std::u16string* html) {
   if (!html) return E_POINTER;
   html->clear();
   return HtmlCall("IHTMLElement::get_innerHTML", [&] {
-    *html = SerialiseToUtf16([&](std::string& out) { AppendInnerHtml(node_, out); });
+    Utf16Writer writer(*html);
+    AppendInnerHtml(node_, writer);
     return S_OK;
   });
 }
@@ -53,7 +44,8 @@ HRESULT HtmlElement::get_innerText(std::u16string* text) {
   if (!text) return E_POINTER;
   text->clear();
   return HtmlCall("IHTMLElement::get_innerText", [&] {
-    *text = SerialiseToUtf16([&](std::string& out) { AppendInnerText(node_, out); });
+    Utf16Writer writer(*text);
+    AppendInnerText(node_, writer);
     return S_OK;
   });
 }
@@ -102,7 +94,8 @@ HRESULT HtmlElement::get_tagName(std::u16string* name) {
   if (!name) return E_POINTER;
   name->clear();
   return HtmlCall("IHTMLElement::get_tagName", [&] {
-    *name = SerialiseToUtf16([&](std::string& out) { AppendUpperTagName(node_, out); });
+    Utf16Writer writer(*name);
+    AppendUpperTagName(node_, writer);
     return S_OK;
   });
 }

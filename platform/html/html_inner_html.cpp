@@ -1,5 +1,6 @@
 #include "platform/html/html_inner_html.h"
 
+#include <string>
 #include <string_view>
 
 #include "platform/html/html_tag_kinds.h"
@@ -16,7 +17,7 @@ std::string_view NodeText(myhtml_tree_node_t* node) {
 
 // Text content as a browser writes it back: &, <, > and the no-break space
 // as references; everything else as it is.
-void AppendEscapedText(std::string_view text, std::string& out) {
+void AppendEscapedText(std::string_view text, Utf16Writer& out) {
   std::size_t run_start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     std::string_view reference;
@@ -30,28 +31,28 @@ void AppendEscapedText(std::string_view text, std::string& out) {
       default: break;
     }
     if (reference.empty()) continue;
-    out.append(text.substr(run_start, i - run_start));
-    out.append(reference);
-    if (reference == "&nbsp;") ++i;
+    out.AppendUtf8(text.substr(run_start, i - run_start));
+    out.AppendAscii(reference);
+    if (text[i] == '\xC2') ++i;
     run_start = i + 1;
   }
-  out.append(text.substr(run_start));
+  out.AppendUtf8(text.substr(run_start));
 }
 
 // Attribute values stay as the page gave them; only a double quote, which
 // would end the value, becomes a reference.
-void AppendAttributeValue(std::string_view value, std::string& out) {
+void AppendAttributeValue(std::string_view value, Utf16Writer& out) {
   std::size_t run_start = 0;
   for (std::size_t quote = value.find('"'); quote != std::string_view::npos; quote = value.find('"', run_start)) {
-    out.append(value.substr(run_start, quote - run_start));
-    out.append("&quot;");
+    out.AppendUtf8(value.substr(run_start, quote - run_start));
+    out.AppendAscii("&quot;");
     run_start = quote + 1;
   }
-  out.append(value.substr(run_start));
+  out.AppendUtf8(value.substr(run_start));
 }
 
-void AppendStartTag(myhtml_tree_node_t* element, std::string& out) {
-  out.push_back('<');
+void AppendStartTag(myhtml_tree_node_t* element, Utf16Writer& out) {
+  out.Push(u'<');
   AppendUpperTagName(element, out);
   for (myhtml_tree_attr_t* attribute = myhtml_node_attribute_first(element); attribute;
        attribute = myhtml_attribute_next(attribute)) {
@@ -60,28 +61,36 @@ void AppendStartTag(myhtml_tree_node_t* element, std::string& out) {
     if (!key || key_length == 0) continue;
     std::size_t value_length = 0;
     const char* value = myhtml_attribute_value(attribute, &value_length);
-    out.push_back(' ');
-    out.append(key, key_length);
-    out.append("=\"");
+    out.Push(u' ');
+    out.AppendUtf8(std::string_view(key, key_length));
+    out.AppendAscii("=\"");
     if (value) AppendAttributeValue(std::string_view(value, value_length), out);
-    out.push_back('"');
+    out.Push(u'"');
   }
-  out.push_back('>');
+  out.Push(u'>');
 }
 
 }  // namespace
 
-void AppendUpperTagName(myhtml_tree_node_t* element, std::string& utf8) {
+void AppendUpperTagName(myhtml_tree_node_t* element, Utf16Writer& out) {
   std::size_t length = 0;
   const char* name = myhtml_tag_name_by_id(myhtml_node_tree(element), myhtml_node_tag_id(element), &length);
   if (!name) return;
-  for (std::size_t i = 0; i < length; ++i) {
-    const char c = name[i];
-    utf8.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  const std::string_view utf8(name, length);
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      // A page's own tag with letters beyond ASCII: those keep their case.
+      std::string upper(utf8);
+      for (char& u : upper)
+        if (u >= 'a' && u <= 'z') u = static_cast<char>(u - 'a' + 'A');
+      out.AppendUtf8(upper);
+      return;
+    }
   }
+  out.AppendAsciiUpper(utf8);
 }
 
-void AppendInnerHtml(myhtml_tree_node_t* element, std::string& utf8) {
+void AppendInnerHtml(myhtml_tree_node_t* element, Utf16Writer& out) {
   WalkDescendants(
       element,
       [&](myhtml_tree_node_t* node) {
@@ -89,28 +98,28 @@ void AppendInnerHtml(myhtml_tree_node_t* element, std::string& utf8) {
           case MyHTML_TAG__TEXT: {
             myhtml_tree_node_t* parent = myhtml_node_parent(node);
             if (parent && IsRawTextElement(myhtml_node_tag_id(parent)))
-              utf8.append(NodeText(node));
+              out.AppendUtf8(NodeText(node));
             else
-              AppendEscapedText(NodeText(node), utf8);
+              AppendEscapedText(NodeText(node), out);
             return false;
           }
           case MyHTML_TAG__COMMENT:
-            utf8.append("<!--");
-            utf8.append(NodeText(node));
-            utf8.append("-->");
+            out.AppendAscii("<!--");
+            out.AppendUtf8(NodeText(node));
+            out.AppendAscii("-->");
             return false;
           case MyHTML_TAG__DOCTYPE:
             return false;
           default:
-            AppendStartTag(node, utf8);
+            AppendStartTag(node, out);
             return !IsVoidElement(myhtml_node_tag_id(node));
         }
       },
       [&](myhtml_tree_node_t* node) {
         if (!IsElement(node) || IsVoidElement(myhtml_node_tag_id(node))) return;
-        utf8.append("</");
-        AppendUpperTagName(node, utf8);
-        utf8.push_back('>');
+        out.AppendAscii("</");
+        AppendUpperTagName(node, out);
+        out.Push(u'>');
       });
 }
 

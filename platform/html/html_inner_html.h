@@ -5,14 +5,14 @@
 
 #include <myhtml/api.h>
 
-#include <string>
+#include "platform/html/html_utf16_writer.h"
 
 namespace korrin::platform {
 
-// Appends the serialised children of `element` to `utf8`.
-void AppendInnerHtml(myhtml_tree_node_t* element, std::string& utf8);
+// Appends the serialised children of `element`.
+void AppendInnerHtml(myhtml_tree_node_t* element, Utf16Writer& out);
 
 // The element's tag name in upper case ("TR").
-void AppendUpperTagName(myhtml_tree_node_t* element, std::string& utf8);
+void AppendUpperTagName(myhtml_tree_node_t* element, Utf16Writer& out);
 
 }  // namespace korrin::platform

@@ -34,7 +34,8 @@ const MarkupCase kMarkupCases[] = {
     {"ScriptTextStaysAsWritten", "<div><script>if (a < b && c) f();</script></div>", u"div",
      "<SCRIPT>if (a < b && c) f();</SCRIPT>"},
     {"CommentsAreKept", "<div>a<!-- note -->b</div>", u"div", "a<!-- note -->b"},
-    {"NonAsciiTextSurvives", "<div>Café – 5 €</div>", u"div", "Café – 5 €"},
+    {"NonAsciiTextSurvives", "<div title=\"naïve 😀\">Café – 5 € 😀</div>", u"body",
+     "<DIV title=\"naïve 😀\">Café – 5 € 😀</DIV>"},
     {"EmptyElement", "<table><tr></tr></table>", u"tr", ""},
 };
 

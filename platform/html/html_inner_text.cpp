@@ -9,14 +9,17 @@
 namespace korrin::platform {
 namespace {
 
-bool IsCollapsibleSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+template <class Char>
+bool IsCollapsibleSpace(Char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 // Separators are only remembered until the next visible text decides which
 // one wins (a line break beats a tab beats a space), so none ever lands at
 // the start or the end of the text.
 class DisplayedTextWriter {
  public:
-  explicit DisplayedTextWriter(std::string& out) : out_(out), start_(out.size()) {}
+  explicit DisplayedTextWriter(Utf16Writer& out) : out_(out), start_(out.Text().size()) {}
 
   void BreakLine() { pending_breaks_ = std::max(pending_breaks_, 1); }
   void ForceLineBreak() { ++pending_breaks_; }
@@ -30,8 +33,17 @@ class DisplayedTextWriter {
         ++i;
         continue;
       }
+      // Words apart by one plain space need no collapsing: one run for all.
       std::size_t end = i;
-      while (end < text.size() && !IsCollapsibleSpace(text[end])) ++end;
+      while (end < text.size()) {
+        if (!IsCollapsibleSpace(text[end])) {
+          ++end;
+        } else if (text[end] == ' ' && end + 1 < text.size() && !IsCollapsibleSpace(text[end + 1])) {
+          end += 2;
+        } else {
+          break;
+        }
+      }
       Visible(text.substr(i, end - i));
       i = end;
     }
@@ -51,32 +63,33 @@ class DisplayedTextWriter {
 
   // Trims what preformatted text may have left at either end.
   void Finish() {
-    std::size_t end = out_.size();
-    while (end > start_ && IsCollapsibleSpace(out_[end - 1])) --end;
+    std::u16string& text = out_.Text();
+    std::size_t end = text.size();
+    while (end > start_ && IsCollapsibleSpace(text[end - 1])) --end;
     std::size_t begin = start_;
-    while (begin < end && IsCollapsibleSpace(out_[begin])) ++begin;
-    out_.resize(end);
-    out_.erase(start_, begin - start_);
+    while (begin < end && IsCollapsibleSpace(text[begin])) ++begin;
+    text.resize(end);
+    text.erase(start_, begin - start_);
   }
 
  private:
   void Visible(std::string_view text) {
-    if (out_.size() > start_) {
+    if (out_.Text().size() > start_) {
       if (pending_breaks_ > 0) {
-        for (int i = 0; i < pending_breaks_; ++i) out_.append("\r\n");
+        for (int i = 0; i < pending_breaks_; ++i) out_.AppendAscii("\r\n");
       } else if (pending_tab_) {
-        out_.push_back('\t');
+        out_.Push(u'\t');
       } else if (pending_space_) {
-        out_.push_back(' ');
+        out_.Push(u' ');
       }
     }
     pending_breaks_ = 0;
     pending_tab_ = false;
     pending_space_ = false;
-    out_.append(text);
+    out_.AppendUtf8(text);
   }
 
-  std::string& out_;
+  Utf16Writer& out_;
   std::size_t start_;
   int pending_breaks_ = 0;
   bool pending_tab_ = false;
@@ -91,8 +104,8 @@ std::string_view NodeText(myhtml_tree_node_t* node) {
 
 }  // namespace
 
-void AppendInnerText(myhtml_tree_node_t* element, std::string& utf8) {
-  DisplayedTextWriter writer(utf8);
+void AppendInnerText(myhtml_tree_node_t* element, Utf16Writer& out) {
+  DisplayedTextWriter writer(out);
   int preformatted_depth = IsPreformatted(myhtml_node_tag_id(element)) ? 1 : 0;
   WalkDescendants(
       element,

@@ -5,11 +5,11 @@
 
 #include <myhtml/api.h>
 
-#include <string>
+#include "platform/html/html_utf16_writer.h"
 
 namespace korrin::platform {
 
-// Appends the displayed text of the descendants of `element` to `utf8`.
-void AppendInnerText(myhtml_tree_node_t* element, std::string& utf8);
+// Appends the displayed text of the descendants of `element`.
+void AppendInnerText(myhtml_tree_node_t* element, Utf16Writer& out);
 
 }  // namespace korrin::platform
