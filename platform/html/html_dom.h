@@ -79,8 +79,10 @@ struct IMarkupServices : IUnknown {
   using Base = IUnknown;
 
   virtual HRESULT CreateMarkupPointer(IMarkupPointer** pointer) = 0;
-  // Parses the text (one thread, no scripts, nothing loaded) into a new
-  // container; S_OK with null when the text yields no markup at all.
+  // Parses the text (one thread, no scripts, nothing loaded) up to its first
+  // zero character into a new container. Every text gives one, an empty text
+  // too (its document holds only html, head and body); callers still treat
+  // S_OK with null as "no markup".
   virtual HRESULT ParseString(const std::u16string& html, DWORD flags, IMarkupContainer** container,
                               IMarkupPointer* start, IMarkupPointer* end) = 0;
 };
