@@ -33,6 +33,11 @@ void AddRunCommand(CommandLine& commandLine) {
     const bool succeeded = RunSearches(
         *store, loader, searches, arguments->first, arguments->count,
         [](pugi::xml_node search, const SearchOutcome& outcome) {
+          // After a failure the statuses may still be those of the run before.
+          if (outcome.Failed()) {
+            std::cout << NameOf(search) << ": failed, total " << outcome.total << std::endl;
+            return;
+          }
           std::cout << NameOf(search) << ": total " << outcome.total << ", " << outcome.newProducts.size() << " new, "
                     << outcome.updated << " updated, " << outcome.closed << " closed" << std::endl;
         },

@@ -55,8 +55,9 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 std::filesystem::path BinaryFolder() { return std::filesystem::path(KORRIN_EXECUTABLE).parent_path(); }
 
-KorrinProcess::KorrinProcess(const std::vector<std::string>& arguments, const Environment& extra) {
-  std::vector<std::string> argv{KORRIN_EXECUTABLE};
+ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                           const Environment& extra) {
+  std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = ChildEnvironment(extra);
   std::vector<char*> argvPointers = Pointers(argv);
@@ -81,7 +82,7 @@ KorrinProcess::KorrinProcess(const std::vector<std::string>& arguments, const En
   errPipe_ = err[0];
 }
 
-KorrinProcess::~KorrinProcess() {
+ChildProcess::~ChildProcess() {
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
@@ -91,7 +92,7 @@ KorrinProcess::~KorrinProcess() {
 }
 
 // Moves what is ready from the pipes into the buffers; false once both ended.
-bool KorrinProcess::Pump(int timeoutMilliseconds) {
+bool ChildProcess::Pump(int timeoutMilliseconds) {
   pollfd descriptors[2] = {{outPipe_, POLLIN, 0}, {errPipe_, POLLIN, 0}};
   if (outPipe_ < 0 && errPipe_ < 0) return false;
   const int ready = ::poll(descriptors, 2, timeoutMilliseconds);
@@ -112,7 +113,7 @@ bool KorrinProcess::Pump(int timeoutMilliseconds) {
   return outPipe_ >= 0 || errPipe_ >= 0;
 }
 
-std::optional<std::string> KorrinProcess::ReadLine(int limitSeconds) {
+std::optional<std::string> ChildProcess::ReadLine(int limitSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
   while (true) {
     if (const auto newline = out_.find('\n', lineStart_); newline != std::string::npos) {
@@ -124,7 +125,7 @@ std::optional<std::string> KorrinProcess::ReadLine(int limitSeconds) {
   }
 }
 
-ProcessResult KorrinProcess::Wait(int limitSeconds) {
+ProcessResult ChildProcess::Wait(int limitSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
   while (Pump(100)) {
     if (std::chrono::steady_clock::now() >= deadline) {
@@ -143,7 +144,7 @@ ProcessResult KorrinProcess::Wait(int limitSeconds) {
   return result;
 }
 
-void KorrinProcess::Signal(int signal) const {
+void ChildProcess::Signal(int signal) const {
   if (pid_ > 0) ::kill(pid_, signal);
 }
 

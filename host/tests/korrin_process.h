@@ -1,5 +1,5 @@
-// Runs the built korrin program as a child process with a controlled
-// environment and collects its output and exit status.
+// Runs the built korrin program (or another test program) as a child process
+// with a controlled environment and collects its output and exit status.
 #pragma once
 
 #include <sys/types.h>
@@ -23,12 +23,13 @@ struct ProcessResult {
 // korrin (KORRIN_*, XDG_*, HOME, NO_COLOR, proxies), plus `extra`.
 using Environment = std::map<std::string, std::string>;
 
-class KorrinProcess {
+class ChildProcess {
  public:
-  KorrinProcess(const std::vector<std::string>& arguments, const Environment& extra);
-  ~KorrinProcess();  // kills a child that is still running
-  KorrinProcess(const KorrinProcess&) = delete;
-  KorrinProcess& operator=(const KorrinProcess&) = delete;
+  ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+               const Environment& extra);
+  ~ChildProcess();  // kills a child that is still running
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
 
   // Reads its output to the end and waits for it; a child that runs past
   // `limitSeconds` is killed (its result then shows SIGKILL).
@@ -47,6 +48,13 @@ class KorrinProcess {
   std::string out_;
   std::string err_;
   std::size_t lineStart_ = 0;
+};
+
+// The built korrin.
+class KorrinProcess : public ChildProcess {
+ public:
+  KorrinProcess(const std::vector<std::string>& arguments, const Environment& extra)
+      : ChildProcess(KORRIN_EXECUTABLE, arguments, extra) {}
 };
 
 ProcessResult RunKorrin(const std::vector<std::string>& arguments, const Environment& extra);

@@ -1,0 +1,134 @@
+// korrin against the built plug-ins and the demo site: run, show, url and
+// ignore as a user would use them. Skipped until the plug-in and the demo site
+// have been built into the bin folder.
+#include <signal.h>
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "host/tests/korrin_process.h"
+
+namespace korrin::host::testing {
+namespace {
+
+// The demo site as an HTTP proxy on 127.0.0.1, for the life of the object.
+class DemoSite {
+ public:
+  DemoSite() : process_(BinaryFolder() / "korrin-demo-site", {"--port", "0", "--seed", "7"}, {}) {
+    const std::string prefix = "korrin-demo-site listening on 127.0.0.1:";
+    if (const auto line = process_.ReadLine(); line && line->starts_with(prefix)) {
+      proxy_ = "http://127.0.0.1:" + line->substr(prefix.size());
+    }
+  }
+  ~DemoSite() {
+    process_.Signal(SIGTERM);
+    process_.Wait();
+  }
+  // Empty when the site did not start.
+  const std::string& Proxy() const { return proxy_; }
+
+ private:
+  ChildProcess process_;
+  std::string proxy_;
+};
+
+struct SiteCase {
+  const char* site;
+  const char* displayName;  // what GetAuctionName gives
+};
+
+void PrintTo(const SiteCase& site, std::ostream* out) { *out << site.site; }
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  // The products' fields hold no commas or quotes in the demo catalogue.
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+class KorrinSiteTest : public ::testing::TestWithParam<SiteCase> {
+ protected:
+  void SetUp() override {
+    const auto plugin = BinaryFolder() / (std::string(GetParam().site) + ".so");
+    if (!std::filesystem::exists(plugin)) GTEST_SKIP() << plugin << " is not built yet";
+    if (!std::filesystem::exists(BinaryFolder() / "korrin-demo-site")) GTEST_SKIP() << "no korrin-demo-site yet";
+    site_ = std::make_unique<DemoSite>();
+    ASSERT_FALSE(site_->Proxy().empty()) << "the demo site did not start";
+  }
+
+  ProcessResult Korrin(const std::vector<std::string>& arguments) const {
+    return RunKorrin(arguments, {{"HOME", (folder_.Path() / "home").string()},
+                                 {"KORRIN_STORE", (folder_.Path() / "searches.xml").string()},
+                                 {"KORRIN_PLUGIN_PATH", BinaryFolder().string()},
+                                 {"http_proxy", site_->Proxy()}});
+  }
+  ProcessResult MustSucceed(const std::vector<std::string>& arguments) const {
+    ProcessResult result = Korrin(arguments);
+    EXPECT_EQ(result.exitCode, 0) << arguments[0] << ": " << result.err;
+    return result;
+  }
+  std::vector<std::vector<std::string>> Products(const std::string& status = "") const {
+    std::vector<std::string> arguments{"show", "guitars", "--format", "csv"};
+    if (!status.empty()) arguments.insert(arguments.end(), {"--status", status});
+    auto rows = CsvRows(MustSucceed(arguments).out);
+    EXPECT_FALSE(rows.empty());
+    if (!rows.empty()) rows.erase(rows.begin());  // the header
+    return rows;
+  }
+
+  TemporaryFolder folder_;
+  std::unique_ptr<DemoSite> site_;
+};
+
+TEST_P(KorrinSiteTest, RunsShowsOpensAndSetsAsideLots) {
+  const std::string site = GetParam().site;
+  const ProcessResult sites = MustSucceed({"sites"});
+  EXPECT_NE(sites.out.find("\n" + site + "  " + GetParam().displayName + "  "), std::string::npos) << sites.out;
+
+  MustSucceed({"add", "guitars", "--site", site, "--set", "query=guitar"});
+  const ProcessResult first = MustSucceed({"run", "guitars", "--count", "50"});
+  EXPECT_EQ(first.out.find("guitars: total "), 0u) << first.out;
+  EXPECT_NE(first.out.find(" 0 updated, 0 closed"), std::string::npos) << first.out;
+
+  const auto products = Products();
+  ASSERT_FALSE(products.empty()) << "the demo site listed no guitars";
+  for (const auto& product : products) {
+    ASSERT_GE(product.size(), 2u);
+    EXPECT_EQ(product[1], "new");
+  }
+  EXPECT_NE(first.out.find(", " + std::to_string(products.size()) + " new,"), std::string::npos) << first.out;
+
+  const std::string id = products.front()[0];
+  const ProcessResult url = MustSucceed({"url", "guitars", id});
+  EXPECT_EQ(url.out.find("http://"), 0u) << url.out;
+  EXPECT_NE(url.out.find(id), std::string::npos) << url.out;
+
+  MustSucceed({"ignore", "guitars", id});
+  const ProcessResult second = MustSucceed({"run", "guitars", "--count", "50"});
+  EXPECT_NE(second.out.find(" 0 new,"), std::string::npos) << second.out;
+  const auto setAside = Products("not interesting");
+  ASSERT_EQ(setAside.size(), 1u);
+  EXPECT_EQ(setAside.front()[0], id);
+  EXPECT_EQ(Products().size(), products.size());
+
+  const ProcessResult listed = MustSucceed({"list", "--format", "csv"});
+  EXPECT_NE(listed.out.find("guitars," + site + ","), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find(",never,"), std::string::npos) << listed.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, KorrinSiteTest,
+                         ::testing::Values(SiteCase{"korrin_yh", "Yahoo!"}, SiteCase{"korrin_us", "eBay.com"},
+                                           SiteCase{"korrin_uk", "eBay.co.uk"},
+                                           SiteCase{"korrin_au", "eBay.com.au"}),
+                         [](const auto& info) { return std::string(info.param.site); });
+
+}  // namespace
+}  // namespace korrin::host::testing
