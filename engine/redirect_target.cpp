@@ -1,5 +1,8 @@
 #include "engine/redirect_target.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace korrin::engine {
 
 std::optional<std::string> LocationFromHeaders(const std::string& rawHeaders) {
@@ -11,22 +14,15 @@ std::optional<std::string> LocationFromHeaders(const std::string& rawHeaders) {
   return rawHeaders.substr(valueStart, end == std::string::npos ? std::string::npos : end - valueStart);
 }
 
-namespace {
-
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  for (std::size_t i = 0; prefix[i]; ++i) {
-    if (i >= text.size()) return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string ResolveRedirect(const std::string& requested, const std::string& location) {
-  if (StartsWithNoCase(location, "http://") || StartsWithNoCase(location, "https://")) return location;
+  // Any address with a scheme stands as it is; one the fetcher cannot speak
+  // is refused when it is split.
+  const auto colon = location.find(':');
+  if (colon != std::string::npos && colon > 0 && location.find_first_of("/?#") > colon &&
+      std::all_of(location.begin(), location.begin() + static_cast<std::ptrdiff_t>(colon),
+                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }))
+    return location;
 
   const auto schemeEnd = requested.find("://");
   if (schemeEnd == std::string::npos) return {};

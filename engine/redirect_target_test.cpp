@@ -30,6 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Locations, ResolveRedirectTest,
                                            ResolveCase{"//c.test/y", "http://c.test/y"},
                                            ResolveCase{"/root?z=2", "http://a.test:8080/root?z=2"},
                                            ResolveCase{"other", "http://a.test:8080/dir/other"},
-                                           ResolveCase{"?r=3", "http://a.test:8080/dir/page?r=3"}));
+                                           ResolveCase{"?r=3", "http://a.test:8080/dir/page?r=3"},
+                                           ResolveCase{"mailto:x@y", "mailto:x@y"}));
 
 }  // namespace

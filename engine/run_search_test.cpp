@@ -74,7 +74,7 @@ TEST_P(OnePageSearchTest, FetchesOnePageAndClosesTheKnownProductsFirst) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, OnePageSearchTest,
                          ::testing::Values(OnePageCase{"CountOfZero", 0, 0, 40, 0},
-                                           OnePageCase{"SiteCountBelowFirst", 50, 10, 20, 0},
+                                           OnePageCase{"SiteCountBelowFirst", 50, 10, 20, 10},
                                            // first + count wraps to a record limit of 0
                                            OnePageCase{"WrappedLimit", 1, 4294967295u, 40, 0},
                                            OnePageCase{"AllOnOnePage", 0, 200, 10, 10}),

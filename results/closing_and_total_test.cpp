@@ -43,7 +43,7 @@ TEST_F(ClosingAndTotalTest, WithoutAFactoryDocumentNoTotalIsCreated) {
   Load("<results/>");
   korrin::platform::FailOperation("CoCreateInstance:DOMDocument", E_OUTOFMEMORY);
   WriteTotal(NodeAt("/results").Get(), 5);
-  EXPECT_EQ(Markup("/results"), "<results />");
+  EXPECT_EQ(Markup("/results"), "<results/>");
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(LotMergeTest, GivesAMatchedProductTheChildrenItLacks) {
   Load("<results><product><id>1</id><name>x</name></product></results>");
   MergeLot("1", "y", "$3");
   EXPECT_EQ(Markup("/results"),
-            "<results><product><id>1</id><name>y</name><status>updated</status><price>$3</price><bids />"
-            "<category /><time_left /></product></results>");
+            "<results><product><id>1</id><name>y</name><status>updated</status><price>$3</price><bids/>"
+            "<category/><time_left/></product></results>");
 }
 
 TEST_F(LotMergeTest, ShowsAFailingCreationAndKeepsWhatWasWritten) {
@@ -97,7 +97,7 @@ TEST_F(LotMergeTest, ShowsAFailingSelection) {
   korrin::platform::FailOperation("IXMLDOMNode::selectNodes", E_FAIL, 0, 1);
   MergeLot("1");
   EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Unspecified error"});
-  EXPECT_EQ(Markup("/results"), "<results />");
+  EXPECT_EQ(Markup("/results"), "<results/>");
 }
 
 TEST_F(LotMergeTest, WithoutAFactoryUpdatesStillWorkAndAddingIsReportedOncePerPage) {

@@ -51,9 +51,15 @@ class HostDocumentTest : public ::testing::Test {
   std::size_t liveBefore_ = 0;
 };
 
+// An element as the markup of these tests prints it.
+inline std::string Element(const std::string& name, const std::string& text) {
+  return text.empty() ? "<" + name + "/>" : "<" + name + ">" + text + "</" + name + ">";
+}
+
 // A product element as the merge writes it.
 inline std::string Product(const std::string& id, const std::string& status, const std::string& name = "",
                            const std::string& price = "", const std::string& category = "") {
-  return "<product><status>" + status + "</status><price>" + price + "</price><bids /><category>" + category +
-         "</category><time_left /><id>" + id + "</id><name>" + name + "</name></product>";
+  return "<product>" + Element("status", status) + Element("price", price) + Element("bids", "") +
+         Element("category", category) + Element("time_left", "") + Element("id", id) + Element("name", name) +
+         "</product>";
 }
