@@ -27,7 +27,7 @@ Keys Without(Keys keys, const std::string& key) {
   return keys;
 }
 
-// Part 4.2, the key set in the order SetDefaultParams inserts it.
+// The eBay key set, in the order SetDefaultParams inserts it.
 const Keys kEbayUsKeys = {"sacategory",
                           "exclude",
                           "sapricehi",
@@ -83,7 +83,7 @@ TEST(StringMapTest, EnumeratesTheEbayUsKeysInTheOrderOfPart42) {
                          "saavailabletocountry",
                          "sorecordsperpage"};
   EXPECT_EQ(KeysOf(map), expected);
-  // As the spec prints it: "search_option" is never sent.
+  // The order the search address shows; "search_option" is never sent.
   const Keys printed = {"salocatedincountry",
                         "satitle",
                         "ebaytag1_tmp",
