@@ -1,6 +1,7 @@
 #include "host/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -63,6 +64,11 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view con
   const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (descriptor < 0) Fail("create a temporary file in " + folder.string(), path, errno);
   try {
+    // mkostemp makes the file private; a store the user opened up stays so.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && ::fchmod(descriptor, existing.st_mode & 07777) != 0) {
+      Fail("set the mode of " + temporary, path, errno);
+    }
     WriteAll(descriptor, content, path);
     if (::fsync(descriptor) != 0) Fail("sync " + temporary, path, errno);
   } catch (...) {

@@ -1,7 +1,10 @@
 // korrin against the built plug-ins and the demo site: run, show, url and
 // ignore as a user would use them. Skipped until the plug-in and the demo site
 // have been built into the bin folder.
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -122,6 +125,42 @@ TEST_P(KorrinSiteTest, RunsShowsOpensAndSetsAsideLots) {
   const ProcessResult listed = MustSucceed({"list", "--format", "csv"});
   EXPECT_NE(listed.out.find("guitars," + site + ","), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.find(",never,"), std::string::npos) << listed.out;
+}
+
+// A port on 127.0.0.1 that refuses connections: bound, never listening.
+class RefusingPort {
+ public:
+  RefusingPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { ::close(socket_); }
+  int Port() const { return port_; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+TEST(KorrinSiteFailureTest, ASearchThatCannotReachItsSiteFailsAndSaysWhy) {
+  if (!std::filesystem::exists(BinaryFolder() / "korrin_yh.so")) GTEST_SKIP() << "korrin_yh.so is not built yet";
+  TemporaryFolder folder;
+  RefusingPort refusing;
+  const Environment environment{{"HOME", (folder.Path() / "home").string()},
+                                {"KORRIN_STORE", (folder.Path() / "searches.xml").string()},
+                                {"http_proxy", "http://127.0.0.1:" + std::to_string(refusing.Port())}};
+  ASSERT_EQ(RunKorrin({"add", "guitars", "--site", "korrin_yh", "--set", "query=guitar"}, environment).exitCode, 0);
+  const ProcessResult run = RunKorrin({"run", "guitars"}, environment);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "guitars: failed, total 0\n");
+  // The plug-in's own message box, then the host's summary.
+  EXPECT_EQ(run.err.find("korrin_yh: "), 0u) << run.err;
+  EXPECT_NE(run.err.find("korrin: search \"guitars\" failed: "), std::string::npos) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, KorrinSiteTest,

@@ -38,8 +38,10 @@ TEST(AtomicFileTest, ReplacesTheWholeFileAndLeavesNothingElse) {
   TemporaryFolder folder;
   const auto path = folder.Path() / "searches.xml";
   WriteFile(path, std::string(10000, 'x'));
+  std::filesystem::permissions(path, std::filesystem::perms(0640));
   WriteFileAtomically(path, "short");
   EXPECT_EQ(ReadFile(path), "short");
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"searches.xml"});
 }
 
