@@ -200,6 +200,82 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreLocation{"Option", {{"KORRIN_STORE", "env.xml"}}, {"--store", "option.xml"}, "option.xml"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A store as the plug-ins leave it, so that the commands that only read or
+// mark products run without a site.
+class KorrinResultsTest : public KorrinCliTest {
+ protected:
+  void SetUp() override {
+    WriteFile(StorePath(), R"(<?xml version="1.0"?>
+<korrin>
+  <search name="cameras" site="korrin_yh" last-run="2024-01-02T03:04:05Z">
+    <criteria><query>leica</query></criteria>
+    <results>
+      <product><status>new</status><price>$10</price><bids>1</bids><category>23</category>
+        <time_left>1 hour</time_left><id>a1</id><name>Leica, "M3" body</name></product>
+      <product><status>updated</status><price>$20</price><bids>2</bids><category>23</category>
+        <time_left>2 hours</time_left><id>a2</id><name>Leica M6</name></product>
+      <product><status>closed</status><price>$30</price><bids>3</bids><category>23</category>
+        <time_left>ended</time_left><id>a3</id><name>Leica IIIf</name></product>
+      <total>57</total>
+    </results>
+  </search>
+</korrin>
+)");
+  }
+};
+
+TEST_F(KorrinResultsTest, ListCountsTheProductsByStatus) {
+  const ProcessResult listed = Korrin({"list", "--format", "csv"});
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out,
+            "name,site,last_run,total,new,updated,closed,not_interesting\r\n"
+            "cameras,korrin_yh,2024-01-02T03:04:05Z,57,1,1,1,0\r\n");
+}
+
+TEST_F(KorrinResultsTest, ShowFiltersAndQuotesInEveryFormat) {
+  const ProcessResult csv = Korrin({"show", "cameras", "--format", "csv", "--status", "new"});
+  ASSERT_EQ(csv.exitCode, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "id,status,name,price,bids,time_left,category\r\n"
+            "a1,new,\"Leica, \"\"M3\"\" body\",$10,1,1 hour,23\r\n");
+
+  const ProcessResult json = Korrin({"show", "cameras", "--format", "json", "--status", "closed"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(json.out,
+            "[\n {\"id\": \"a3\", \"status\": \"closed\", \"name\": \"Leica IIIf\", \"price\": \"$30\", "
+            "\"bids\": \"3\", \"time_left\": \"ended\", \"category\": \"23\"}\n]\n");
+
+  const ProcessResult table = Korrin({"show", "cameras"});
+  ASSERT_EQ(table.exitCode, 0) << table.err;
+  EXPECT_NE(table.out.find("a2  updated  Leica M6"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find('\033'), std::string::npos) << "coloured output into a pipe";
+}
+
+TEST_F(KorrinResultsTest, ColoursStatusesOnATerminalUnlessNoColor) {
+  const auto onTerminal = [this](Environment extra) {
+    return KorrinProcess({"show", "cameras"}, Env(std::move(extra)), StandardOutput::kTerminal).Wait();
+  };
+  const ProcessResult coloured = onTerminal({});
+  ASSERT_EQ(coloured.exitCode, 0) << coloured.err;
+  EXPECT_NE(coloured.out.find("\033[32mnew\033[0m"), std::string::npos) << coloured.out;
+  EXPECT_NE(coloured.out.find("\033[31mclosed\033[0m"), std::string::npos) << coloured.out;
+
+  const ProcessResult plain = onTerminal({{"NO_COLOR", "1"}});
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_NE(plain.out.find("new"), std::string::npos) << plain.out;
+  EXPECT_EQ(plain.out.find('\033'), std::string::npos) << plain.out;
+}
+
+TEST_F(KorrinResultsTest, IgnoreSetsOnlyThatProductAside) {
+  MustSucceed({"ignore", "cameras", "a2"});
+  pugi::xml_document document;
+  const pugi::xml_node results = Search(document, "cameras").child("results");
+  std::vector<std::string> statuses;
+  for (pugi::xml_node product : results.children("product")) statuses.push_back(product.child_value("status"));
+  EXPECT_EQ(statuses, (std::vector<std::string>{"new", "not interesting", "closed"}));
+  EXPECT_STREQ(results.child_value("total"), "57");
+}
+
 TEST_F(KorrinCliTest, KilledWhileSavingLeavesThePreviousStoreWhole) {
   MustSucceed({"add", "cameras", "--site", "korrin_yh", "--set", "query=leica"});
   const std::string before = ReadFile(StorePath());

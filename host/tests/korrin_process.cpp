@@ -56,7 +56,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 std::filesystem::path BinaryFolder() { return std::filesystem::path(KORRIN_EXECUTABLE).parent_path(); }
 
 ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                           const Environment& extra) {
+                           const Environment& extra, StandardOutput output) {
   std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<std::string> envp = ChildEnvironment(extra);
@@ -66,6 +66,14 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, const std::vect
   int out[2];
   int err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (output == StandardOutput::kTerminal) {
+    ::close(out[0]);
+    ::close(out[1]);
+    out[0] = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (out[0] < 0 || ::grantpt(out[0]) != 0 || ::unlockpt(out[0]) != 0) throw std::runtime_error("no terminal");
+    out[1] = ::open(::ptsname(out[0]), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (out[1] < 0) throw std::runtime_error("cannot open the terminal");
+  }
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {

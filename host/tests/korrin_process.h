@@ -23,10 +23,14 @@ struct ProcessResult {
 // korrin (KORRIN_*, XDG_*, HOME, NO_COLOR, proxies), plus `extra`.
 using Environment = std::map<std::string, std::string>;
 
+// Where the child's standard output goes: a pipe, or a pseudo-terminal for
+// what a program prints only on a terminal.
+enum class StandardOutput { kPipe, kTerminal };
+
 class ChildProcess {
  public:
   ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-               const Environment& extra);
+               const Environment& extra, StandardOutput output = StandardOutput::kPipe);
   ~ChildProcess();  // kills a child that is still running
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
@@ -53,8 +57,9 @@ class ChildProcess {
 // The built korrin.
 class KorrinProcess : public ChildProcess {
  public:
-  KorrinProcess(const std::vector<std::string>& arguments, const Environment& extra)
-      : ChildProcess(KORRIN_EXECUTABLE, arguments, extra) {}
+  KorrinProcess(const std::vector<std::string>& arguments, const Environment& extra,
+                StandardOutput output = StandardOutput::kPipe)
+      : ChildProcess(KORRIN_EXECUTABLE, arguments, extra, output) {}
 };
 
 ProcessResult RunKorrin(const std::vector<std::string>& arguments, const Environment& extra);
