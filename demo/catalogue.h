@@ -60,8 +60,7 @@ class Catalogue {
   };
 
   std::vector<Listing> GenerateBatch(long long batch) const;
-  Listing GenerateListing(std::mt19937& rng, long long batch, long long index,
-                          long long earliestStart) const;
+  Listing GenerateListing(std::mt19937& rng, long long batch, long long index, long long earliestStart) const;
   Lot AsOf(const Listing& listing, long long clockMinute) const;
   std::string FormatId(long long batch, long long index) const;
   std::optional<std::pair<long long, long long>> ParseId(std::string_view id) const;

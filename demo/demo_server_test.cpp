@@ -3,14 +3,13 @@
 #include "demo/demo_server.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -42,7 +41,8 @@ std::string Exchange(int port, const std::string& request) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::string answer;
   if (connect(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-      send(socketHandle, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+      send(socketHandle, request.data(), request.size(), MSG_NOSIGNAL) ==
+          static_cast<ssize_t>(request.size())) {
     char buffer[4096];
     while (!IsComplete(answer)) {
       const ssize_t got = recv(socketHandle, buffer, sizeof buffer, 0);
@@ -55,7 +55,8 @@ std::string Exchange(int port, const std::string& request) {
 }
 
 std::string ProxyGet(int port, const std::string& address) {
-  return Exchange(port, "GET " + address + " HTTP/1.1\r\nHost: " + address.substr(7, address.find('/', 7) - 7) +
+  return Exchange(port, "GET " + address +
+                            " HTTP/1.1\r\nHost: " + address.substr(7, address.find('/', 7) - 7) +
                             "\r\nProxy-Connection: Keep-Alive\r\nConnection: close\r\n\r\n");
 }
 
@@ -83,9 +84,11 @@ TEST_F(DemoServerOnLoopback, AnswersProxyRequestsForEverySiteHost) {
     const char* address;
     const char* anchor;
   } cases[] = {
-      {"http://search.ebay.com/search/search.dll?GetResult&satitle=ipod&sorecordsperpage=100&sorecordstoskip=0",
+      {"http://search.ebay.com/search/"
+       "search.dll?GetResult&satitle=ipod&sorecordsperpage=100&sorecordstoskip=0",
        "items found for <b>ipod</b>"},
-      {"http://search.ebay.co.uk/search/search.dll?GetResult&salistedinsite=3&sorecordstoskip=0", "Item Title"},
+      {"http://search.ebay.co.uk/search/search.dll?GetResult&salistedinsite=3&sorecordstoskip=0",
+       "Item Title"},
       {"http://search.ebay.com.au/search/items/search_adv.html", "<select name=\"located_in\">"},
       {"http://search.auctions.yahoo.com/search/auc?sb=desc&desc=canon&apg=1&dist=25", "Found <b>"},
       {"http://search.auctions.yahoo.com/show/searchoptions", "<select name=\"auccat\">"},
@@ -100,12 +103,14 @@ TEST_F(DemoServerOnLoopback, AnswersProxyRequestsForEverySiteHost) {
 }
 
 TEST_F(DemoServerOnLoopback, MovesTheClockOnPostsWithAndWithoutABody) {
-  const std::string bare = Exchange(port_, "POST /clock/advance?minutes=30 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  const std::string bare = Exchange(
+      port_, "POST /clock/advance?minutes=30 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(bare.rfind("HTTP/1.1 200", 0), 0u) << bare;
   EXPECT_EQ(Body(bare), "30");
-  const std::string proxied = Exchange(port_,
-                                       "POST http://korrin-demo-site/clock/advance?minutes=15 HTTP/1.1\r\nHost: "
-                                       "korrin-demo-site\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  const std::string proxied =
+      Exchange(port_,
+               "POST http://korrin-demo-site/clock/advance?minutes=15 HTTP/1.1\r\nHost: "
+               "korrin-demo-site\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(Body(proxied), "45");
   EXPECT_EQ(site_.Clock().Minutes(), 45);
   EXPECT_EQ(Body(ProxyGet(port_, "http://korrin-demo-site/clock")), "45");
@@ -130,7 +135,8 @@ TEST_F(DemoServerOnLoopback, SurvivesMalformedAndOversizedRequests) {
       EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << request.substr(0, 60);
     }
   }
-  EXPECT_EQ(ProxyGet(port_, "http://search.auctions.yahoo.com/show/searchoptions").rfind("HTTP/1.1 200", 0), 0u);
+  EXPECT_EQ(ProxyGet(port_, "http://search.auctions.yahoo.com/show/searchoptions").rfind("HTTP/1.1 200", 0),
+            0u);
 }
 
 TEST_F(DemoServerOnLoopback, ASecondServerCannotTakeTheSamePortAndStopIsRepeatable) {
@@ -164,7 +170,8 @@ TEST(DemoSiteProgram, PrintsItsPortServesAndStopsCleanlyOnSigterm) {
   char line[128] = {};
   const bool gotLine = std::fgets(line, sizeof line, childOutput) != nullptr;
   int port = 0;
-  const bool parsed = gotLine && std::sscanf(line, "korrin-demo-site listening on 127.0.0.1:%d\n", &port) == 1;
+  const bool parsed =
+      gotLine && std::sscanf(line, "korrin-demo-site listening on 127.0.0.1:%d\n", &port) == 1;
   if (parsed) {
     EXPECT_EQ(Body(ProxyGet(port, "http://korrin-demo-site/clock")), "10");
   }

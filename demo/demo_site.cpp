@@ -47,12 +47,16 @@ PageResponse ItemHostPage(const Catalogue& catalogue, long long clockMinute, con
 }  // namespace
 
 DemoSite::DemoSite(std::uint32_t seed, long long startMinutes) : clock_(startMinutes) {
-  for (SiteKind site : kAllSites) catalogues_[static_cast<std::size_t>(site)] = std::make_unique<Catalogue>(seed, site);
+  for (SiteKind site : kAllSites)
+    catalogues_[static_cast<std::size_t>(site)] = std::make_unique<Catalogue>(seed, site);
 }
 
-const Catalogue& DemoSite::CatalogueOf(SiteKind site) const { return *catalogues_[static_cast<std::size_t>(site)]; }
+const Catalogue& DemoSite::CatalogueOf(SiteKind site) const {
+  return *catalogues_[static_cast<std::size_t>(site)];
+}
 
-PageResponse DemoSite::Respond(std::string_view method, std::string_view target, std::string_view hostHeader) {
+PageResponse DemoSite::Respond(std::string_view method, std::string_view target,
+                               std::string_view hostHeader) {
   const RequestTarget parsed = ParseRequestTarget(target, hostHeader);
   if (IsOwnHost(parsed.host)) return RespondForItself(method, parsed);
 

@@ -18,21 +18,25 @@ struct Choice {
   std::string_view text;
 };
 
-constexpr Choice kKeywordModes[] = {{"1", "All of these words"}, {"2", "Any of these words"}, {"3", "Exact Phrase"}};
-constexpr Choice kCountries[] = {{"1", "United States"}, {"2", "Canada"},  {"3", "United Kingdom"},
+constexpr Choice kKeywordModes[] = {
+    {"1", "All of these words"}, {"2", "Any of these words"}, {"3", "Exact Phrase"}};
+constexpr Choice kCountries[] = {{"1", "United States"}, {"2", "Canada"},   {"3", "United Kingdom"},
                                  {"15", "Australia"},    {"77", "Germany"}, {"71", "France"}};
-constexpr Choice kUsRegions[] = {{"", "All Regions"}, {"1", "Atlanta"}, {"2", "Boston"}, {"3", "Chicago"},
-                                 {"4", "Los Angeles"}, {"5", "New York"}};
-constexpr Choice kUkRegions[] = {{"", "All Regions"}, {"51", "London"}, {"52", "Manchester"}, {"53", "Birmingham"},
-                                 {"54", "Glasgow"}};
-constexpr Choice kAuRegions[] = {{"", "All Regions"}, {"71", "Sydney"}, {"72", "Melbourne"}, {"73", "Brisbane"},
-                                 {"74", "Perth"}};
+constexpr Choice kUsRegions[] = {{"", "All Regions"}, {"1", "Atlanta"},     {"2", "Boston"},
+                                 {"3", "Chicago"},    {"4", "Los Angeles"}, {"5", "New York"}};
+constexpr Choice kUkRegions[] = {
+    {"", "All Regions"}, {"51", "London"}, {"52", "Manchester"}, {"53", "Birmingham"}, {"54", "Glasgow"}};
+constexpr Choice kAuRegions[] = {
+    {"", "All Regions"}, {"71", "Sydney"}, {"72", "Melbourne"}, {"73", "Brisbane"}, {"74", "Perth"}};
 
 std::span<const Choice> RegionsOf(SiteKind site) {
   switch (site) {
-    case SiteKind::EbayUk: return kUkRegions;
-    case SiteKind::EbayAu: return kAuRegions;
-    default: return kUsRegions;
+    case SiteKind::EbayUk:
+      return kUkRegions;
+    case SiteKind::EbayAu:
+      return kAuRegions;
+    default:
+      return kUsRegions;
   }
 }
 
@@ -41,10 +45,12 @@ std::string OptionMarkup(std::string_view value, std::string_view text, bool sel
          HtmlEscape(text) + "</option>\n";
 }
 
-std::string SelectMarkup(std::string_view name, std::span<const Choice> choices, std::string_view selectedValue) {
+std::string SelectMarkup(std::string_view name, std::span<const Choice> choices,
+                         std::string_view selectedValue) {
   std::string markup = "<select name=\"" + std::string(name) + "\">\n";
   for (const Choice& choice : choices) {
-    markup += OptionMarkup(choice.value, choice.text, !selectedValue.empty() && choice.value == selectedValue);
+    markup +=
+        OptionMarkup(choice.value, choice.text, !selectedValue.empty() && choice.value == selectedValue);
   }
   return markup + "</select>\n";
 }
@@ -90,16 +96,17 @@ PageResponse EbayResultsPage(const Catalogue& catalogue, long long clockMinute, 
 
   // The count sits in a table of its own, ahead of the results table, so that
   // no row holds both the count and an item link.
-  std::string body = "<table><tr><td><b>" + std::to_string(found) + "</b> " + (found == 1 ? "item" : "items") +
-                     " found for <b>" + HtmlEscape(EchoedKeywords(target)) + "</b></td></tr></table>\n";
+  std::string body = "<table><tr><td><b>" + std::to_string(found) + "</b> " +
+                     (found == 1 ? "item" : "items") + " found for <b>" + HtmlEscape(EchoedKeywords(target)) +
+                     "</b></td></tr></table>\n";
   body += "<table>\n<tr><td></td><td>Item Title</td><td>Price</td><td>Bids</td><td>Time Left</td></tr>\n";
   for (long long index = skip; index < last; ++index) {
     body += ResultRow(profile, lots[static_cast<std::size_t>(index)], ClampClockMinutes(clockMinute));
   }
   body += "</table>\n";
   if (skip < last) {
-    body += "<p>Items " + std::to_string(skip + 1) + " to " + std::to_string(last) +
-            " of " + std::to_string(found) + "</p>\n";
+    body += "<p>Items " + std::to_string(skip + 1) + " to " + std::to_string(last) + " of " +
+            std::to_string(found) + "</p>\n";
   }
   return HtmlPage(std::string(profile.displayName) + " Search: " + EchoedKeywords(target), body);
 }
@@ -114,13 +121,17 @@ PageResponse EbayAdvancedSearchPage(const SiteProfile& profile) {
   }
 
   std::string body = "<h1>" + HtmlEscape(profile.displayName) + " Advanced Search</h1>\n";
-  body += "<form action=\"http://" + std::string(profile.searchHost) + "/search/search.dll\" method=\"get\">\n";
+  body +=
+      "<form action=\"http://" + std::string(profile.searchHost) + "/search/search.dll\" method=\"get\">\n";
   body += "<p>Keywords <input type=\"text\" name=\"satitle\"></p>\n";
-  if (profile.kind != SiteKind::EbayUs) body += "<p>" + SelectMarkup("search_option", kKeywordModes, "1") + "</p>\n";
+  if (profile.kind != SiteKind::EbayUs)
+    body += "<p>" + SelectMarkup("search_option", kKeywordModes, "1") + "</p>\n";
   body += "<p>Category " + SelectMarkup("category0", categories, "") + "</p>\n";
   body += "<p>Region " + SelectMarkup("region", RegionsOf(profile.kind), "") + "</p>\n";
-  body += "<p>Items available to " + SelectMarkup("available_to", kCountries, profile.homeCountryValue) + "</p>\n";
-  body += "<p>Items located in " + SelectMarkup("located_in", kCountries, profile.homeCountryValue) + "</p>\n";
+  body += "<p>Items available to " + SelectMarkup("available_to", kCountries, profile.homeCountryValue) +
+          "</p>\n";
+  body +=
+      "<p>Items located in " + SelectMarkup("located_in", kCountries, profile.homeCountryValue) + "</p>\n";
   body += "<p><input type=\"submit\" value=\"Search\"></p>\n</form>\n";
   return HtmlPage(std::string(profile.displayName) + " Advanced Search", body);
 }
@@ -140,9 +151,11 @@ PageResponse EbayItemPage(const Catalogue& catalogue, long long clockMinute, con
     body += "<tr><td>Bids</td><td>" + std::to_string(lot->bids) + "</td></tr>\n</table>\n";
     body += "<p>This auction has ended.</p>\n";
   } else {
-    body += "<tr><td>Current bid</td><td>" + HtmlEscape(FormatPrice(profile, lot->priceCents)) + "</td></tr>\n";
+    body +=
+        "<tr><td>Current bid</td><td>" + HtmlEscape(FormatPrice(profile, lot->priceCents)) + "</td></tr>\n";
     body += "<tr><td>Bids</td><td>" + std::to_string(lot->bids) + "</td></tr>\n";
-    body += "<tr><td>Time left</td><td>" + FormatEbayTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
+    body +=
+        "<tr><td>Time left</td><td>" + FormatEbayTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
   }
   return HtmlPage(lot->title, body);
 }

@@ -45,10 +45,18 @@ std::string HtmlEscape(std::string_view utf8Text) {
   while (position < utf8Text.size()) {
     const char32_t codePoint = NextCodePoint(utf8Text, position);
     switch (codePoint) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
       default:
         if (codePoint < 0x20 && codePoint != '\t' && codePoint != '\n') {
           escaped += ' ';

@@ -20,6 +20,10 @@ struct KeywordCase {
   bool matches;
 };
 
+void PrintTo(const KeywordCase& keywordCase, std::ostream* out) {
+  *out << keywordCase.decodedTitle << " / " << keywordCase.lotTitle;
+}
+
 class EbayKeywords : public ::testing::TestWithParam<KeywordCase> {};
 
 TEST_P(EbayKeywords, MatchWholeWordsWithoutRegardToCase) {
@@ -72,9 +76,19 @@ TEST(ParsePriceCents, ReadsPricesAsUsersTypeThem) {
   const struct {
     const char* text;
     std::optional<long long> cents;
-  } cases[] = {{"10", 1000},   {"12.5", 1250},        {"12.345", 1234}, {"$1,000.00", 100000},
-               {"AU $20", 2000}, {"\xc2\xa3" "7.05", 705}, {".99", 99}, {"0", 0},
-               {"", std::nullopt}, {"abc", std::nullopt}, {".", std::nullopt},
+  } cases[] = {{"10", 1000},
+               {"12.5", 1250},
+               {"12.345", 1234},
+               {"$1,000.00", 100000},
+               {"AU $20", 2000},
+               {"\xc2\xa3"
+                "7.05",
+                705},
+               {".99", 99},
+               {"0", 0},
+               {"", std::nullopt},
+               {"abc", std::nullopt},
+               {".", std::nullopt},
                {"99999999999", std::nullopt}};
   for (const auto& priceCase : cases) {
     EXPECT_EQ(ParsePriceCents(priceCase.text), priceCase.cents) << priceCase.text;

@@ -1,11 +1,11 @@
 // korrin-demo-site: stands in for the auction sites the Korrin plug-ins search,
 // as an HTTP proxy on 127.0.0.1, until SIGINT or SIGTERM.
-#include <CLI/CLI.hpp>
+#include <pthread.h>
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <pthread.h>
 
 #include "demo/catalogue.h"
 #include "demo/demo_server.h"
@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   int port = 0;
   long long advance = 0;
   app.add_option("--seed", seed, "Seed of the generated catalogues")->capture_default_str();
-  app.add_option("--port", port, "Port to listen on; 0 picks a free one")->check(CLI::Range(0, 65535))
+  app.add_option("--port", port, "Port to listen on; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
       ->capture_default_str();
   app.add_option("--advance", advance, "Minutes the demo clock starts at")
       ->check(CLI::Range(0LL, kMaxClockMinutes))

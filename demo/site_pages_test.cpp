@@ -39,7 +39,8 @@ std::vector<std::string> RowMarkups(const std::string& html) {
     std::string inner = html.substr(open + 4, close - open - 4);
     for (std::string_view tag : {"b>", "td>", "a>"}) {
       std::string upper(tag);
-      std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+      std::transform(upper.begin(), upper.end(), upper.begin(),
+                     [](char c) { return static_cast<char>(std::toupper(c)); });
       ReplaceAll(inner, "<" + std::string(tag), "<" + upper);
       ReplaceAll(inner, "</" + std::string(tag), "</" + upper);
     }
@@ -53,9 +54,12 @@ std::string CellText(std::string markup) {
   std::string text;
   bool inTag = false;
   for (char character : markup) {
-    if (character == '<') inTag = true;
-    else if (character == '>') inTag = false;
-    else if (!inTag) text += character;
+    if (character == '<')
+      inTag = true;
+    else if (character == '>')
+      inTag = false;
+    else if (!inTag)
+      text += character;
   }
   ReplaceAll(text, "&#163;", "\xc2\xa3");
   ReplaceAll(text, "&amp;", "&");
@@ -99,8 +103,8 @@ ReadPage ReadEbayPage(const std::string& html) {
     if (item == std::string::npos) continue;
     const std::string link = row.substr(item);
     const auto ampersand = link.find('&');
-    page.rows.push_back({ampersand == std::string::npos ? "" : link.substr(5, ampersand - 5), CategoryAfter(link),
-                         Cells(row)});
+    page.rows.push_back({ampersand == std::string::npos ? "" : link.substr(5, ampersand - 5),
+                         CategoryAfter(link), Cells(row)});
   }
   return page;
 }
@@ -122,8 +126,9 @@ ReadPage ReadYahooPage(const std::string& html) {
     if (prefix >= 120) continue;
     const std::string link = row.substr(prefix);
     const auto question = link.find('?');
-    page.rows.push_back({question == std::string::npos ? "" : link.substr(kYahooItemPrefix.size(),
-                                                                          question - kYahooItemPrefix.size()),
+    page.rows.push_back({question == std::string::npos
+                             ? ""
+                             : link.substr(kYahooItemPrefix.size(), question - kYahooItemPrefix.size()),
                          CategoryAfter(link), Cells(row)});
   }
   return page;
@@ -151,7 +156,8 @@ class SitePages : public ::testing::Test {
 
   std::vector<std::string> RunningIds(SiteKind kind, const LotQuery& query = {}) {
     std::vector<std::string> ids;
-    for (const Lot& lot : MatchingLots(*site_.CatalogueOf(kind).RunningLots(site_.Clock().Minutes()), query)) {
+    for (const Lot& lot :
+         MatchingLots(*site_.CatalogueOf(kind).RunningLots(site_.Clock().Minutes()), query)) {
       ids.push_back(lot.id);
     }
     return ids;
@@ -167,6 +173,8 @@ struct EbayHost {
   const char* currency;
 };
 
+void PrintTo(const EbayHost& host, std::ostream* out) { *out << host.searchHost; }
+
 class EbayResultPages : public SitePages, public ::testing::WithParamInterface<EbayHost> {};
 
 TEST_P(EbayResultPages, PagesBySkippedRecordsAndStatesTheWholeCount) {
@@ -178,7 +186,8 @@ TEST_P(EbayResultPages, PagesBySkippedRecordsAndStatesTheWholeCount) {
     const ReadPage page =
         EbayPage(GetParam().searchHost, "&sorecordsperpage=100&sorecordstoskip=" + std::to_string(skip));
     EXPECT_EQ(page.found, static_cast<long long>(expected.size()));
-    EXPECT_EQ(page.rows.size(), std::min<std::size_t>(100, expected.size() - std::min<std::size_t>(skip, expected.size())));
+    EXPECT_EQ(page.rows.size(),
+              std::min<std::size_t>(100, expected.size() - std::min<std::size_t>(skip, expected.size())));
     for (const ReadRow& row : page.rows) seen.push_back(row.id);
   }
   EXPECT_EQ(seen, expected);
@@ -190,11 +199,13 @@ TEST_P(EbayResultPages, PagesBySkippedRecordsAndStatesTheWholeCount) {
 }
 
 TEST_P(EbayResultPages, RowsCarryTheSiteItemLinkCategoryAndCells) {
-  const PageResponse response = Get(std::string("http://") + GetParam().searchHost + "/search/search.dll?GetResult");
+  const PageResponse response =
+      Get(std::string("http://") + GetParam().searchHost + "/search/search.dll?GetResult");
   EXPECT_NE(response.body.find("found for"), std::string::npos);
   EXPECT_NE(response.body.find("Item Title"), std::string::npos);
-  EXPECT_NE(response.body.find(std::string("http://") + GetParam().itemHost + "/ws/eBayISAPI.dll?ViewItem&item="),
-            std::string::npos);
+  EXPECT_NE(
+      response.body.find(std::string("http://") + GetParam().itemHost + "/ws/eBayISAPI.dll?ViewItem&item="),
+      std::string::npos);
 
   const ReadPage page = ReadEbayPage(response.body);
   ASSERT_FALSE(page.rows.empty());
@@ -208,10 +219,11 @@ TEST_P(EbayResultPages, RowsCarryTheSiteItemLinkCategoryAndCells) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, EbayResultPages,
-                         ::testing::Values(EbayHost{SiteKind::EbayUs, "search.ebay.com", "cgi.ebay.com", "$"},
-                                           EbayHost{SiteKind::EbayUk, "search.ebay.co.uk", "cgi.ebay.co.uk", "\xc2\xa3"},
-                                           EbayHost{SiteKind::EbayAu, "search.ebay.com.au", "cgi.ebay.com.au", "AU $"}));
+INSTANTIATE_TEST_SUITE_P(
+    Sites, EbayResultPages,
+    ::testing::Values(EbayHost{SiteKind::EbayUs, "search.ebay.com", "cgi.ebay.com", "$"},
+                      EbayHost{SiteKind::EbayUk, "search.ebay.co.uk", "cgi.ebay.co.uk", "\xc2\xa3"},
+                      EbayHost{SiteKind::EbayAu, "search.ebay.com.au", "cgi.ebay.com.au", "AU $"}));
 
 TEST_F(SitePages, EbayKeywordFormsOfTheSearchAddressAreHonoured) {
   const long long canon = EbayCount("&satitle=canon");
@@ -311,22 +323,25 @@ TEST_F(SitePages, MovingTheClockClosesListsAndEndsItemPages) {
   }
   ASSERT_FALSE(gone.empty());
   const std::set<std::string> beforeIds(before.begin(), before.end());
-  EXPECT_TRUE(std::any_of(afterIds.begin(), afterIds.end(), [&](const std::string& id) { return beforeIds.count(id) == 0; }));
+  EXPECT_TRUE(std::any_of(afterIds.begin(), afterIds.end(),
+                          [&](const std::string& id) { return beforeIds.count(id) == 0; }));
 
   // The first page lists the soonest-ending lots, so a lot gone from it ended.
-  const PageResponse endedPage = Get("http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + before.front() + "&category=1");
+  const PageResponse endedPage =
+      Get("http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + before.front() + "&category=1");
   EXPECT_EQ(endedPage.status, 200);
   EXPECT_NE(endedPage.body.find("This auction has ended."), std::string::npos);
 }
 
 TEST_F(SitePages, ItemPagesShowRunningLotsAndRefuseUnknownOnes) {
   const Lot ebayLot = site_.CatalogueOf(SiteKind::EbayUk).RunningLots(0)->back();
-  const PageResponse ebay = Get("http://cgi.ebay.co.uk/ws/eBayISAPI.dll?ViewItem&item=" + ebayLot.id + "&category=" +
-                                std::to_string(ebayLot.category));
+  const PageResponse ebay = Get("http://cgi.ebay.co.uk/ws/eBayISAPI.dll?ViewItem&item=" + ebayLot.id +
+                                "&category=" + std::to_string(ebayLot.category));
   EXPECT_EQ(ebay.status, 200);
   EXPECT_NE(ebay.body.find(ebayLot.id), std::string::npos);
   EXPECT_EQ(ebay.body.find("has ended"), std::string::npos);
-  EXPECT_EQ(Get("http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + ebayLot.id).status, 404);  // another site's
+  EXPECT_EQ(Get("http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + ebayLot.id).status,
+            404);  // another site's
   EXPECT_EQ(Get("http://cgi.ebay.co.uk/ws/eBayISAPI.dll?item=" + ebayLot.id).status, 404);
 
   const Lot yahooLot = site_.CatalogueOf(SiteKind::Yahoo).RunningLots(0)->back();
@@ -357,7 +372,8 @@ TEST_F(SitePages, EbayAdvancedSearchPagesHoldTheListsTheDialogReads) {
     const char* host;
     bool keywordModes;
     const char* homeCountry;
-  } sites[] = {{"search.ebay.com", false, "1"}, {"search.ebay.co.uk", true, "3"}, {"search.ebay.com.au", true, "15"}};
+  } sites[] = {
+      {"search.ebay.com", false, "1"}, {"search.ebay.co.uk", true, "3"}, {"search.ebay.com.au", true, "15"}};
   for (const auto& site : sites) {
     SCOPED_TRACE(site.host);
     const PageResponse page = Get(std::string("http://") + site.host + "/search/items/search_adv.html");
@@ -449,7 +465,8 @@ TEST_F(SitePages, OddQueriesGetAPageNotACrash) {
 }
 
 TEST_F(SitePages, KeywordsAreEchoedAsTextNotMarkup) {
-  const PageResponse page = Get("http://search.ebay.com/search/search.dll?GetResult&satitle=%3Cscript%3E%22%26");
+  const PageResponse page =
+      Get("http://search.ebay.com/search/search.dll?GetResult&satitle=%3Cscript%3E%22%26");
   EXPECT_EQ(page.body.find("<script>"), std::string::npos);
   EXPECT_NE(page.body.find("&lt;script&gt;&quot;&amp;"), std::string::npos);
 }

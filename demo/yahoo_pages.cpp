@@ -39,7 +39,8 @@ LotQuery YahooQuery(const RequestTarget& target) {
   return query;
 }
 
-PageResponse YahooResultsPage(const Catalogue& catalogue, long long clockMinute, const RequestTarget& target) {
+PageResponse YahooResultsPage(const Catalogue& catalogue, long long clockMinute,
+                              const RequestTarget& target) {
   const SiteProfile& profile = ProfileOf(SiteKind::Yahoo);
   const std::vector<Lot> lots = MatchingLots(*catalogue.RunningLots(clockMinute), YahooQuery(target));
   const auto found = static_cast<long long>(lots.size());
@@ -66,12 +67,13 @@ PageResponse YahooSearchOptionsPage() {
   body += "<form action=\"http://search.auctions.yahoo.com/search/auc\" method=\"get\">\n";
   body += "<p>Keywords <input type=\"text\" name=\"desc\"></p>\n";
   // Listed first on purpose: only the category selection feeds the criteria dialog.
-  body += "<p>Sort by <select name=\"sb\">\n<option value=\"desc\">Ending soonest</option>\n"
-          "<option value=\"asc\">Newly listed</option>\n</select></p>\n";
+  body +=
+      "<p>Sort by <select name=\"sb\">\n<option value=\"desc\">Ending soonest</option>\n"
+      "<option value=\"asc\">Newly listed</option>\n</select></p>\n";
   body += "<p>Category <select name=\"auccat\">\n<option value=\"\">All Categories</option>\n";
   for (const LotTheme& theme : AllLotThemes()) {
-    body += "<option value=\"" + std::to_string(theme.yahooCategory) + "\">" + HtmlEscape(theme.categoryName) +
-            "</option>\n";
+    body += "<option value=\"" + std::to_string(theme.yahooCategory) + "\">" +
+            HtmlEscape(theme.categoryName) + "</option>\n";
   }
   body += "</select></p>\n<p><input type=\"submit\" value=\"Search\"></p>\n</form>\n";
   return HtmlPage("Yahoo! Auctions Search Options", body);
@@ -92,7 +94,8 @@ PageResponse YahooItemPage(const Catalogue& catalogue, long long clockMinute, st
   if (lot->HasEndedAt(now)) {
     body += "</table>\n<p>This auction has ended.</p>\n";
   } else {
-    body += "<tr><td>Time left</td><td>" + FormatYahooTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
+    body +=
+        "<tr><td>Time left</td><td>" + FormatYahooTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
   }
   return HtmlPage(lot->title, body);
 }
