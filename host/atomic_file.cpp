@@ -29,8 +29,8 @@ void PauseBeforeRenameForTests() {
   constexpr double kLongestPauseSeconds = 60;
   const double seconds = std::strtod(value, nullptr);
   if (!(seconds > 0)) return;
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds < kLongestPauseSeconds ? seconds
-                                                                                           : kLongestPauseSeconds));
+  std::this_thread::sleep_for(
+      std::chrono::duration<double>(seconds < kLongestPauseSeconds ? seconds : kLongestPauseSeconds));
 }
 
 void WriteAll(int descriptor, std::string_view content, const std::filesystem::path& path) {

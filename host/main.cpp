@@ -1,7 +1,6 @@
 // korrin: saved auction searches run through the site plug-ins.
-#include <iostream>
-
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "host/commands/all_commands.h"
 #include "host/errors.h"

@@ -96,9 +96,9 @@ bool ColourWanted(int descriptor) {
 }
 
 std::string_view StatusColour(std::string_view status) {
-  if (status == kStatusNew) return "\033[32m";           // green
-  if (status == kStatusUpdated) return "\033[33m";       // yellow
-  if (status == kStatusClosed) return "\033[31m";        // red
+  if (status == kStatusNew) return "\033[32m";            // green
+  if (status == kStatusUpdated) return "\033[33m";        // yellow
+  if (status == kStatusClosed) return "\033[31m";         // red
   if (status == kStatusNotInteresting) return "\033[2m";  // dim
   return "";
 }

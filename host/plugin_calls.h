@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "host/plugin_loader.h"
 #include "platform/xml/host_document.h"

@@ -2,11 +2,10 @@
 // <search name=… site=…> with a <criteria> and a <results> child.
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace korrin::host {
 

@@ -8,8 +8,8 @@ namespace korrin::host {
 
 namespace {
 
-const std::vector<std::string> kEbayElements{"query",        "minPrice", "maxPrice",     "search_option",
-                                             "category0",    "region",   "available_to", "located_in"};
+const std::vector<std::string> kEbayElements{"query",     "minPrice", "maxPrice",     "search_option",
+                                             "category0", "region",   "available_to", "located_in"};
 const std::vector<std::string> kYahooElements{"query",       "minPrice",    "maxPrice",
                                               "minBuyPrice", "maxBuyPrice", "category"};
 

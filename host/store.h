@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-
 #include <pugixml.hpp>
 
 #include "host/file_lock.h"

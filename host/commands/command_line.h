@@ -2,12 +2,11 @@
 // and the table of subcommands that main fills from AddCommands.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "host/plugin_loader.h"
 #include "host/store.h"

@@ -3,9 +3,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
-
 #include <pugixml.hpp>
+#include <vector>
 
 #include "host/plugin_calls.h"
 #include "host/plugin_loader.h"

@@ -67,24 +67,24 @@ void RunRound(const GlobalOptions& options, PluginLoader& loader) {
 
 void AddWatchCommand(CommandLine& commandLine) {
   auto minutes = std::make_shared<double>(15);
-  CLI::App* command = commandLine.Add("watch", "Run every search at an interval, print new lots", [&commandLine,
-                                                                                                   minutes] {
-    constexpr double kLongestIntervalMinutes = 7 * 24 * 60;
-    if (!(*minutes > 0) || *minutes > kLongestIntervalMinutes) {
-      throw UsageError("--every must be a number of minutes above 0 and at most a week");
-    }
-    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double, std::ratio<60>>(*minutes));
-    CatchStopSignals();
-    PluginLoader loader = MakePluginLoader(commandLine.Options());
-    std::cout << "korrin: watching every " << *minutes << " minutes; interrupt to stop" << std::endl;
-    while (KeepWatching()) {
-      const auto nextRound = std::chrono::steady_clock::now() + interval;
-      RunRound(commandLine.Options(), loader);
-      SleepUntil(nextRound);
-    }
-    return kExitSuccess;
-  });
+  CLI::App* command =
+      commandLine.Add("watch", "Run every search at an interval, print new lots", [&commandLine, minutes] {
+        constexpr double kLongestIntervalMinutes = 7 * 24 * 60;
+        if (!(*minutes > 0) || *minutes > kLongestIntervalMinutes) {
+          throw UsageError("--every must be a number of minutes above 0 and at most a week");
+        }
+        const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double, std::ratio<60>>(*minutes));
+        CatchStopSignals();
+        PluginLoader loader = MakePluginLoader(commandLine.Options());
+        std::cout << "korrin: watching every " << *minutes << " minutes; interrupt to stop" << std::endl;
+        while (KeepWatching()) {
+          const auto nextRound = std::chrono::steady_clock::now() + interval;
+          RunRound(commandLine.Options(), loader);
+          SleepUntil(nextRound);
+        }
+        return kExitSuccess;
+      });
   command->add_option("--every", *minutes, "Minutes between rounds")->capture_default_str();
 }
 

@@ -1,12 +1,11 @@
 // The korrin program driven through its command line: a store in a temporary
 // folder, a temporary HOME, and the exit status and output of each run.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
-
-#include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <thread>
 
 #include "host/tests/korrin_process.h"
 
@@ -121,9 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCommand{"UnknownCommand", {"frobnicate"}, {}, 2, "frobnicate"},
         FailingCommand{"AddWithoutSite", {"add", "x"}, {}, 2, "--site"},
         FailingCommand{"AddUnknownSite", {"add", "x", "--site", "korrin_de"}, {}, 2, "korrin_de"},
-        FailingCommand{"AddEbayElementToYahoo", {"add", "x", "--site", "korrin_yh", "--set", "category0=1"}, {}, 2,
+        FailingCommand{"AddEbayElementToYahoo",
+                       {"add", "x", "--site", "korrin_yh", "--set", "category0=1"},
+                       {},
+                       2,
                        "unknown criteria element \"category0\" for korrin_yh"},
-        FailingCommand{"SetYahooElementOnEbay", {"add", "x", "--site", "korrin_au", "--set", "maxBuyPrice=1"}, {}, 2,
+        FailingCommand{"SetYahooElementOnEbay",
+                       {"add", "x", "--site", "korrin_au", "--set", "maxBuyPrice=1"},
+                       {},
+                       2,
                        "\"maxBuyPrice\""},
         FailingCommand{"SetUnknownElement", {"set", "cameras", "colour=red"}, {}, 2, "\"colour\""},
         FailingCommand{"SetWithoutEquals", {"set", "cameras", "query"}, {}, 2, "ELEMENT=VALUE"},
@@ -133,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingCommand{"RunWithoutNames", {"run"}, {}, 2, "--all"},
         FailingCommand{"RunNamesAndAll", {"run", "cameras", "--all"}, {}, 2, "--all"},
         FailingCommand{"WatchNoInterval", {"watch", "--every", "0"}, {}, 2, "--every"},
-        FailingCommand{"BadLockTimeout", {"list"}, {{"KORRIN_LOCK_TIMEOUT_SECONDS", "soon"}}, 2,
-                       "KORRIN_LOCK_TIMEOUT_SECONDS"},
+        FailingCommand{
+            "BadLockTimeout", {"list"}, {{"KORRIN_LOCK_TIMEOUT_SECONDS", "soon"}}, 2, "KORRIN_LOCK_TIMEOUT_SECONDS"},
         FailingCommand{"SetOnMissingSearch", {"set", "nothing", "query=x"}, {}, 1, "\"nothing\""},
         FailingCommand{"RemoveMissingSearch", {"rm", "nothing"}, {}, 1, "\"nothing\""},
         FailingCommand{"ShowMissingSearch", {"show", "nothing"}, {}, 1, "\"nothing\""},
@@ -182,7 +187,8 @@ TEST_P(KorrinStoreLocationTest, FindsTheStoreInThisOrder) {
   Environment environment{{"HOME", inFolder("home")}};
   for (const auto& [name, value] : location.environment) environment[name] = inFolder(value);
   std::vector<std::string> arguments;
-  for (const auto& option : location.globalOptions) arguments.push_back(option.starts_with("--") ? option : inFolder(option));
+  for (const auto& option : location.globalOptions)
+    arguments.push_back(option.starts_with("--") ? option : inFolder(option));
   arguments.insert(arguments.end(), {"add", "x", "--site", "korrin_yh"});
   const ProcessResult result = RunKorrin(arguments, environment);
   ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -195,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
     Locations, KorrinStoreLocationTest,
     ::testing::Values(StoreLocation{"Home", {}, {}, "home/.local/share/korrin/searches.xml"},
                       StoreLocation{"XdgDataHome", {{"XDG_DATA_HOME", "xdg"}}, {}, "xdg/korrin/searches.xml"},
-                      StoreLocation{"Environment", {{"XDG_DATA_HOME", "xdg"}, {"KORRIN_STORE", "env.xml"}}, {},
-                                    "env.xml"},
+                      StoreLocation{
+                          "Environment", {{"XDG_DATA_HOME", "xdg"}, {"KORRIN_STORE", "env.xml"}}, {}, "env.xml"},
                       StoreLocation{"Option", {{"KORRIN_STORE", "env.xml"}}, {"--store", "option.xml"}, "option.xml"}),
     [](const auto& info) { return std::string(info.param.label); });
 

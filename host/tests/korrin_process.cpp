@@ -25,8 +25,8 @@ bool SteersKorrin(const std::string& name) {
   for (const char* prefix : kPrefixes) {
     if (name.starts_with(prefix)) return true;
   }
-  static const char* const kNames[] = {"HOME",      "NO_COLOR",   "http_proxy", "HTTP_PROXY",
-                                       "https_proxy", "HTTPS_PROXY", "all_proxy",  "ALL_PROXY", "no_proxy", "NO_PROXY"};
+  static const char* const kNames[] = {"HOME",        "NO_COLOR",  "http_proxy", "HTTP_PROXY", "https_proxy",
+                                       "HTTPS_PROXY", "all_proxy", "ALL_PROXY",  "no_proxy",   "NO_PROXY"};
   for (const char* known : kNames) {
     if (name == known) return true;
   }

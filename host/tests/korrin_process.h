@@ -13,8 +13,8 @@
 namespace korrin::host::testing {
 
 struct ProcessResult {
-  int exitCode = -1;    // -1 when ended by a signal
-  int signal = 0;       // the signal that ended it, 0 for a normal exit
+  int exitCode = -1;  // -1 when ended by a signal
+  int signal = 0;     // the signal that ended it, 0 for a normal exit
   std::string out;
   std::string err;
 };

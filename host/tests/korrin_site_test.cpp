@@ -1,14 +1,13 @@
 // korrin against the built plug-ins and the demo site: run, show, url and
 // ignore as a user would use them. Skipped until the plug-in and the demo site
 // have been built into the bin folder.
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "host/tests/korrin_process.h"
 
@@ -165,8 +164,7 @@ TEST(KorrinSiteFailureTest, ASearchThatCannotReachItsSiteFailsAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Sites, KorrinSiteTest,
                          ::testing::Values(SiteCase{"korrin_yh", "Yahoo!"}, SiteCase{"korrin_us", "eBay.com"},
-                                           SiteCase{"korrin_uk", "eBay.co.uk"},
-                                           SiteCase{"korrin_au", "eBay.com.au"}),
+                                           SiteCase{"korrin_uk", "eBay.co.uk"}, SiteCase{"korrin_au", "eBay.com.au"}),
                          [](const auto& info) { return std::string(info.param.site); });
 
 }  // namespace

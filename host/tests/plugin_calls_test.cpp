@@ -1,11 +1,12 @@
 // The host's side of the exports' buffer contracts, against stand-in exports.
-#include <cstring>
-#include <string>
+#include "host/plugin_calls.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "host/errors.h"
-#include "host/plugin_calls.h"
 
 namespace korrin::host {
 namespace {

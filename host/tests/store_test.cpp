@@ -1,11 +1,12 @@
 // The store's lock, its atomic save and its reading, in process.
+#include "host/store.h"
+
 #include <gtest/gtest.h>
 
 #include "host/atomic_file.h"
 #include "host/errors.h"
 #include "host/file_lock.h"
 #include "host/output_format.h"
-#include "host/store.h"
 #include "host/tests/korrin_process.h"
 
 namespace korrin::host {
