@@ -14,6 +14,7 @@ void AddShowCommand(CommandLine& commandLine);
 void AddUrlCommand(CommandLine& commandLine);
 void AddIgnoreCommand(CommandLine& commandLine);
 void AddWatchCommand(CommandLine& commandLine);
+void AddDemoCommand(CommandLine& commandLine);
 
 inline void AddCommands(CommandLine& commandLine) {
   AddSitesCommand(commandLine);
@@ -24,6 +25,7 @@ inline void AddCommands(CommandLine& commandLine) {
   AddUrlCommand(commandLine);
   AddIgnoreCommand(commandLine);
   AddWatchCommand(commandLine);
+  AddDemoCommand(commandLine);
 }
 
 }  // namespace korrin::host

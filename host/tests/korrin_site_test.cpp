@@ -162,6 +162,30 @@ TEST(KorrinSiteFailureTest, ASearchThatCannotReachItsSiteFailsAndSaysWhy) {
   EXPECT_NE(run.err.find("korrin: search \"guitars\" failed: "), std::string::npos) << run.err;
 }
 
+TEST(KorrinDemoTest, RunsEverySiteTwiceAndShowsWhatChanged) {
+  if (!std::filesystem::exists(BinaryFolder() / "korrin-demo-site")) GTEST_SKIP() << "no korrin-demo-site yet";
+  TemporaryFolder folder;
+  const auto store = folder.Path() / "demo.xml";
+  const ProcessResult demo = RunKorrin({"--store", store.string(), "demo", "--seed", "3"},
+                                       {{"HOME", (folder.Path() / "home").string()},
+                                        {"KORRIN_PLUGIN_PATH", BinaryFolder().string()}});
+  ASSERT_EQ(demo.exitCode, 0) << demo.err;
+  EXPECT_EQ(demo.err, "");
+  const auto second = demo.out.find("Second run:\n");
+  ASSERT_NE(second, std::string::npos) << demo.out;
+  for (const char* site : {"korrin_us", "korrin_uk", "korrin_au", "korrin_yh"}) {
+    const auto line = demo.out.find(std::string(" (") + site + "): total ", second);
+    ASSERT_NE(line, std::string::npos) << site << "\n" << demo.out;
+    // The site's clock moved on: some lots end, others are seen again.
+    const std::string summary = demo.out.substr(line, demo.out.find('\n', line) - line);
+    EXPECT_EQ(summary.find(" 0 updated"), std::string::npos) << summary;
+    EXPECT_EQ(summary.find(" 0 closed"), std::string::npos) << summary;
+  }
+  EXPECT_TRUE(std::filesystem::exists(store));
+  // The store is the demo's own: a second demo refuses to overwrite it.
+  EXPECT_EQ(RunKorrin({"--store", store.string(), "demo"}, {{"HOME", (folder.Path() / "home").string()}}).exitCode, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sites, KorrinSiteTest,
                          ::testing::Values(SiteCase{"korrin_yh", "Yahoo!"}, SiteCase{"korrin_us", "eBay.com"},
                                            SiteCase{"korrin_uk", "eBay.co.uk"}, SiteCase{"korrin_au", "eBay.com.au"}),
