@@ -76,7 +76,7 @@ class HtmlDocument final : public ComObject<IHTMLDocument2, IPersistStreamInit, 
       const std::u16string_view text(html.data(), html.find(u'\0') == std::u16string::npos ? html.size()
                                                                                            : html.find(u'\0'));
       std::shared_ptr<const HtmlTree> tree;
-      if (const HRESULT hr = HtmlTree::Parse(PageTextToUtf8(text), &tree); FAILED(hr)) return hr;
+      if (const HRESULT hr = HtmlTree::Parse(Utf16ToUtf8(text), &tree); FAILED(hr)) return hr;
       *container = NewComObject<HtmlMarkupContainer>(std::move(tree));
       return S_OK;
     });

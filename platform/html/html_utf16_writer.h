@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/code_page.h"
+
 namespace korrin::platform {
 
 class Utf16Writer {
@@ -25,7 +27,7 @@ class Utf16Writer {
   }
 
   // Any UTF-8; a byte that starts no valid sequence becomes U+FFFD.
-  void AppendUtf8(std::string_view utf8);
+  void AppendUtf8(std::string_view utf8) { AppendUtf8AsUtf16(utf8, out_); }
 
   // Upper-cases ASCII letters on the way (tag names).
   void AppendAsciiUpper(std::string_view ascii) {
@@ -41,8 +43,5 @@ class Utf16Writer {
  private:
   std::u16string& out_;
 };
-
-// The page text as UTF-8 for the parser, in one pass.
-std::string PageTextToUtf8(std::u16string_view text);
 
 }  // namespace korrin::platform

@@ -20,6 +20,8 @@ std::string Utf16ToAnsi(std::u16string_view text);
 // speak UTF-8 internally).
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends without a temporary string (the HTML serialisers' hot path).
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out);
 
 // For tests: use this code page instead of the locale's ("" restores it, read
 // afresh from the environment). The name is normalised like a locale's; one
