@@ -10,13 +10,9 @@
 #include "platform/system/code_page.h"
 #include "sites/ebay/ebay_site.h"
 #include "sites/query_encoding.h"
+#include "sites/query_pairs.h"
 
 namespace {
-
-struct DefaultPair {
-  const char* key;
-  const char* value;
-};
 
 // The insertion order fixes the order of the pairs in every address.
 constexpr std::array<DefaultPair, 14> kDefaultsBeforeListedInSite{{
@@ -35,11 +31,6 @@ constexpr std::array<DefaultPair, 14> kDefaultsBeforeListedInSite{{
     {"saavailabletocountry", ""},
     {"salocatedincountry", ""},
 }};
-
-struct CriterionKey {
-  const char16_t* element;
-  const char* key;
-};
 
 // Read in this order: "located_in" after "available_to", so that a node with
 // both ends with the located-in tag.
@@ -86,21 +77,13 @@ std::string ApplyKeywordRule(std::string_view keywords, long mode) {
 }  // namespace
 
 void CEBaySite::SetDefaultParams() {
-  for (const DefaultPair& pair : kDefaultsBeforeListedInSite) m_params[pair.key] = pair.value;
+  SetDefaultPairs(kDefaultsBeforeListedInSite, m_params);
   if constexpr (ebay_profile::kListedInSite != nullptr) m_params["salistedinsite"] = ebay_profile::kListedInSite;
   m_params["search_option"] = "1";
 }
 
 bool CEBaySite::ReadCriteria(IXMLDOMNode* criteria) {
-  if (!criteria) return false;
-  for (const CriterionKey& criterion : kCriteria) {
-    ComPtr<IXMLDOMNode> element;
-    const HRESULT selected = criteria->selectSingleNode(criterion.element, element.ReleaseAndGetAddressOf());
-    if (FAILED(selected) || !element) continue;
-    VARIANT value;
-    if (element->get_nodeTypedValue(&value) != S_OK) return false;
-    const std::string_view key = criterion.key;
-    m_params[key] = korrin::platform::Utf16ToAnsi(value.bstrVal);
+  return ReadCriteriaInto(criteria, kCriteria, m_params, [this](std::string_view key) {
     // The location tag goes with the element's presence, even when it is empty.
     if (key == "saavailabletocountry") {
       m_params["ebaytag1code"] = "1";
@@ -109,8 +92,7 @@ bool CEBaySite::ReadCriteria(IXMLDOMNode* criteria) {
       m_params["ebaytag1code"] = "1";
       m_params["ebaytag1_tmp"] = "ebayctry";
     }
-  }
-  return true;
+  });
 }
 
 std::string CEBaySite::BuildSearchURL() {

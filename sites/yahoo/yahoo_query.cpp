@@ -7,15 +7,11 @@
 
 #include "platform/system/code_page.h"
 #include "sites/query_encoding.h"
+#include "sites/query_pairs.h"
 #include "sites/yahoo/yahoo_settings.h"
 #include "sites/yahoo/yahoo_site.h"
 
 namespace {
-
-struct DefaultPair {
-  const char* key;
-  const char* value;
-};
 
 // Insertion order matters: it fixes the order of the pairs in the address.
 constexpr std::array<DefaultPair, 12> kDefaultPairs{{
@@ -32,11 +28,6 @@ constexpr std::array<DefaultPair, 12> kDefaultPairs{{
     {"csz", ""},
     {"apg", "1"},
 }};
-
-struct CriterionKey {
-  const char16_t* element;
-  const char* key;
-};
 
 // Read in this order: a failing read keeps what the earlier ones assigned.
 constexpr std::array<CriterionKey, 6> kCriteria{{
@@ -63,21 +54,10 @@ std::string QueryValue(std::string_view key, std::string_view value) {
 }  // namespace
 
 void CYahooSite::SetDefaultParams() {
-  for (const DefaultPair& pair : kDefaultPairs) m_params[pair.key] = pair.value;
+  SetDefaultPairs(kDefaultPairs, m_params);
 }
 
-bool CYahooSite::ReadCriteria(IXMLDOMNode* criteria) {
-  if (!criteria) return false;
-  for (const CriterionKey& criterion : kCriteria) {
-    ComPtr<IXMLDOMNode> element;
-    const HRESULT selected = criteria->selectSingleNode(criterion.element, element.ReleaseAndGetAddressOf());
-    if (FAILED(selected) || !element) continue;
-    VARIANT value;
-    if (element->get_nodeTypedValue(&value) != S_OK) return false;
-    m_params[criterion.key] = korrin::platform::Utf16ToAnsi(value.bstrVal);
-  }
-  return true;
-}
+bool CYahooSite::ReadCriteria(IXMLDOMNode* criteria) { return ReadCriteriaInto(criteria, kCriteria, m_params); }
 
 std::string CYahooSite::BuildSearchURL() {
   // Yahoo is asked for whole pages by number; the counter's page holds it.
