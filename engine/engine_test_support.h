@@ -1,6 +1,6 @@
-// What every engine test needs: COM, a fixture server reached as the proxy, a
-// recording message sink, a host document with criteria and results nodes,
-// and a check that no COM reference outlives the test.
+// What every engine test needs beyond a host document (with criteria and
+// results nodes) and the COM reference check: a fixture server reached as the
+// proxy and a recording message sink.
 #pragma once
 
 #include <cstdlib>
@@ -10,32 +10,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/test_site.h"
-#include "platform/com/com.h"
 #include "platform/system/message_box.h"
-#include "platform/xml/host_document.h"
+#include "results/results_test_support.h"
 #include "tests/fixture_server.h"
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public HostDocumentTest {
  protected:
   EngineTest() : proxy_(server_) {}
 
   void SetUp() override {
     setenv("KORRIN_INET_TIMEOUT_SECONDS", "5", 1);
-    CoInitialize();
-    liveBefore_ = korrin::platform::LiveComObjects();
+    HostDocumentTest::SetUp();
     Load("<search><criteria/><results/></search>");
   }
-  void TearDown() override {
-    korrin::platform::ClearFailures();
-    EXPECT_EQ(korrin::platform::LiveComObjects(), liveBefore_) << "a COM reference was not released";
-    CoUninitialize();
-  }
 
-  void Load(const std::string& xml) {
-    std::string error;
-    ASSERT_TRUE(host_.Parse(xml, &error)) << error;
-  }
-  ComPtr<IXMLDOMNode> NodeAt(const char* path) { return host_.Node(host_.Native().select_node(path).node()); }
   std::string Text(const char* path) { return host_.Native().select_node(path).node().text().get(); }
   std::vector<std::string> Statuses() {
     std::vector<std::string> out;
@@ -70,8 +58,4 @@ class EngineTest : public ::testing::Test {
   korrin::fixture::FixtureServer server_;
   korrin::fixture::ScopedProxyEnvironment proxy_;
   korrin::platform::RecordingMessageSink messages_;
-  korrin::platform::xml::HostDocument host_;
-
- private:
-  std::size_t liveBefore_ = 0;
 };
