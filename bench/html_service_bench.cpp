@@ -8,45 +8,12 @@
 #include "platform/com/com.h"
 #include "platform/html/html_dom.h"
 #include "platform/system/code_page.h"
+#include "result_pages.h"
 
 namespace {
 
-std::string ResultPage(int rows) {
-  std::string page =
-      "<html><head><title>lamp - eBay Search Results</title>"
-      "<script type=\"text/javascript\">var pageName = 'ViewResults'; function go(u) { location = u; }</script>"
-      "<style>td.price { font-weight: bold } a:link { color: #00c }</style></head>"
-      "<body bgcolor=\"#ffffff\"><table width=\"100%\" border=0 cellpadding=0 cellspacing=0>"
-      "<tr><td><a href=\"http://www.ebay.com/\"><img src=\"http://pics.ebay.com/aw/pics/logo.gif\" "
-      "width=150 height=70 alt=\"eBay\"></a></td><td align=right><a href=\"http://pages.ebay.com/help/\">help"
-      "</a> | <a href=\"http://pages.ebay.com/sitemap.html\">site map</a></td></tr></table>\n"
-      "<table width=\"100%\"><tr><td><font size=2><b>2,417</b> items found for <b>lamp</b></font></td></tr>"
-      "</table>\n<table width=\"100%\" cellpadding=3 cellspacing=0 border=0>\n"
-      "<tr bgcolor=\"#ccccff\"><td width=\"12%\">Picture</td><td width=\"52%\"><b>Item Title</b></td>"
-      "<td width=\"12%\">Price</td><td width=\"8%\">Bids</td><td width=\"16%\">Time Left</td></tr>\n";
-  for (int i = 0; i < rows; ++i) {
-    const std::string item = std::to_string(3000000000LL + 7919LL * i);
-    const std::string category = std::to_string(1000 + i % 37);
-    const std::string link = "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + item + "&category=" + category;
-    page += "<tr bgcolor=\"" + std::string(i % 2 ? "#efefef" : "#ffffff") + "\">\n  <td><a href=\"" + link +
-            "\"><img src=\"http://thumbs.ebaystatic.com/pict/" + item +
-            ".jpg\" width=64 height=48 border=0 alt=\"picture\"></a></td>\n  <td><a href=\"" + link +
-            "\">Vintage brass table lamp no. " + std::to_string(i) +
-            " with glass shade &amp; original cord</a><br><font size=-1>Free shipping &nbsp; "
-            "<i>Buy It Now</i></font></td>\n  <td class=price><b>$" + std::to_string(10 + i % 90) + "." +
-            std::to_string(10 + i % 89) + "</b></td>\n  <td align=center>" + std::to_string(i % 17) +
-            "</td>\n  <td align=right>" + std::to_string(i % 7) + "d " + std::to_string(i % 24) + "h " +
-            std::to_string(i % 60) + "m</td>\n</tr>\n";
-  }
-  page +=
-      "</table>\n<table width=\"100%\"><tr><td align=center>Page 1 of 25 <a href=\"http://search.ebay.com/"
-      "search/search.dll?query=lamp&amp;skip=100\">Next</a></td></tr></table>\n"
-      "<p><font size=1>Copyright &copy; 1995-2004 eBay Inc. All Rights Reserved.</font></p></body></html>\n";
-  return page;
-}
-
 const std::string& PageUtf8() {
-  static const std::string page = ResultPage(100);
+  static const std::string page = korrin::bench::EBayResultPage(100);
   return page;
 }
 
