@@ -10,7 +10,7 @@
 #include "host/site_criteria.h"
 
 #ifndef KORRIN_INSTALLED_PLUGIN_FOLDER
-#define KORRIN_INSTALLED_PLUGIN_FOLDER "/usr/local/lib/korrin"
+#define KORRIN_INSTALLED_PLUGIN_FOLDER "../lib/korrin"
 #endif
 
 namespace korrin::host {
@@ -48,8 +48,12 @@ std::vector<std::filesystem::path> PluginFolders(const std::string& pluginsOptio
       rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     }
   }
-  folders.emplace_back(KORRIN_INSTALLED_PLUGIN_FOLDER);
-  if (auto own = ExecutableFolder(); !own.empty()) folders.push_back(own);
+  // The installed folder is found from the executable, so that an installed
+  // tree can be moved as a whole.
+  if (auto own = ExecutableFolder(); !own.empty()) {
+    folders.push_back((own / KORRIN_INSTALLED_PLUGIN_FOLDER).lexically_normal());
+    folders.push_back(own);
+  }
   return folders;
 }
 

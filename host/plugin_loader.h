@@ -27,8 +27,9 @@ struct Plugin {
 };
 
 // The folders searched, in order: --plugins, KORRIN_PLUGIN_PATH (folders
-// separated by ":"), the installed library folder, the korrin executable's own
-// folder (the build tree puts the plug-ins beside it).
+// separated by ":"), the installed library folder (lib/korrin beside the
+// executable's bin), the korrin executable's own folder (the build tree puts
+// the plug-ins beside it).
 std::vector<std::filesystem::path> PluginFolders(const std::string& pluginsOption);
 
 class PluginLoader {
