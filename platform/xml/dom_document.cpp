@@ -45,7 +45,7 @@ HRESULT DomDocument::createNode(const VARIANT& type, const std::u16string& name,
       storage->holding.remove_child(element);
       return E_OUTOFMEMORY;
     }
-    *node = WrapNode(storage, pugi::xpath_node(element)).Detach();
+    *node = WrapElement(storage, element).Detach();
     return S_OK;
   });
 }

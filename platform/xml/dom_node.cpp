@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 
 #include "platform/system/code_page.h"
 #include "platform/xml/dom_call.h"
@@ -6,9 +7,28 @@
 #include "platform/xml/dom_tree.h"
 
 namespace korrin::platform::xml {
+namespace {
+
+// The UTF-8 of `text`, NUL-terminated, in a buffer of the thread that keeps
+// its capacity: a merge writes thousands of short, mostly ASCII texts. Valid
+// until the next call on the thread.
+std::string_view Utf8Of(std::u16string_view text) {
+  thread_local std::string buffer;
+  buffer.clear();
+  for (const char16_t unit : text) {
+    if (unit >= 0x80) {
+      buffer = Utf16ToUtf8(text);
+      break;
+    }
+    buffer.push_back(static_cast<char>(unit));
+  }
+  return buffer;  // c_str() keeps the terminating NUL
+}
+
+}  // namespace
 
 HRESULT DomNode::QueryInterface(REFIID iid, void** object) {
-  if (iid == IXMLDOMElement::kIID && (Slot().Node().attribute() || Slot().Node().node().type() != pugi::node_element)) {
+  if (iid == IXMLDOMElement::kIID && !Slot().IsElement()) {
     if (object) *object = nullptr;
     return object ? E_NOINTERFACE : E_POINTER;
   }
@@ -18,13 +38,11 @@ HRESULT DomNode::QueryInterface(REFIID iid, void** object) {
 HRESULT DomNode::put_text(const std::u16string& text) {
   return DomCall("IXMLDOMElement::put_text", [&]() -> HRESULT {
     if (Slot().IsGone()) return E_FAIL;
-    const std::string utf8 = Utf16ToUtf8(text);
-    if (pugi::xml_attribute attribute = Slot().Node().attribute())
-      return attribute.set_value(utf8.c_str()) ? S_OK : E_OUTOFMEMORY;
-    pugi::xml_node node = Slot().Node().node();
-    if (node.type() != pugi::node_element) return node.set_value(utf8.c_str()) ? S_OK : E_OUTOFMEMORY;
-    const std::shared_ptr<DomStorage> storage = Slot().Storage();
-    return ReplaceText(storage, node, utf8) ? S_OK : E_OUTOFMEMORY;
+    const std::string_view utf8 = Utf8Of(text);
+    if (Slot().IsAttribute()) return Slot().Attribute().set_value(utf8.data()) ? S_OK : E_OUTOFMEMORY;
+    pugi::xml_node node = Slot().TreeNode();
+    if (!Slot().IsElement()) return node.set_value(utf8.data()) ? S_OK : E_OUTOFMEMORY;
+    return ReplaceText(Slot().Storage(), node, utf8) ? S_OK : E_OUTOFMEMORY;
   });
 }
 
@@ -34,6 +52,11 @@ ComPtr<IXMLDOMNode> WrapNode(const std::shared_ptr<DomStorage>& storage, const p
     return {};
   }
   return ComPtr<IXMLDOMNode>::Attach(new DomNode(storage, node));
+}
+
+ComPtr<IXMLDOMNode> WrapElement(const std::shared_ptr<DomStorage>& storage, pugi::xml_node element) {
+  if (!element) return {};
+  return ComPtr<IXMLDOMNode>::Attach(new DomNode(storage, element, SlotKind::element));
 }
 
 }  // namespace korrin::platform::xml

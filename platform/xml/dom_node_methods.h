@@ -45,6 +45,8 @@ class DomNodeMethods : public ComObject<Interface> {
 
  protected:
   DomNodeMethods(std::shared_ptr<DomStorage> storage, pugi::xpath_node node) : slot_(std::move(storage), node) {}
+  DomNodeMethods(std::shared_ptr<DomStorage> storage, pugi::xml_node element, SlotKind kind)
+      : slot_(std::move(storage), element, kind) {}
 
  private:
   NodeSlot slot_;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/com/com_ptr.h"
@@ -12,8 +13,11 @@
 namespace korrin::platform::xml::node_operations {
 namespace {
 
-bool CanHoldChildren(pugi::xml_node node) {
-  return node.type() == pugi::node_element || node.type() == pugi::node_document;
+// Our own node objects are DomNode (final); a foreign implementation of the
+// interface is not. The type check is cheaper than a dynamic_cast.
+DomNode* AsDomNode(IXMLDOMNode* node) {
+  if (!node || typeid(*node) != typeid(DomNode)) return nullptr;
+  return static_cast<DomNode*>(node);
 }
 
 bool HasOtherTopElement(pugi::xml_node document, pugi::xml_node candidate) {
@@ -24,16 +28,10 @@ bool HasOtherTopElement(pugi::xml_node document, pugi::xml_node candidate) {
 
 // Selections made below a detached element can reach the holding area's
 // root, which is no node of the DOM.
-pugi::xpath_node_set WithoutHoldingRoot(const NodeSlot& context, pugi::xpath_node_set nodes) {
+void DropHoldingRoot(const NodeSlot& context, std::vector<pugi::xpath_node>& nodes) {
   const pugi::xml_node holding_root = context.Storage()->holding;
-  if (context.TreeNode().root() != holding_root) return nodes;
-  bool found = false;
-  for (const auto& node : nodes) found = found || node.node() == holding_root;
-  if (!found) return nodes;
-  std::vector<pugi::xpath_node> kept;
-  for (const auto& node : nodes)
-    if (node.node() != holding_root) kept.push_back(node);
-  return pugi::xpath_node_set(kept.data(), kept.data() + kept.size(), pugi::xpath_node_set::type_sorted);
+  if (context.TreeNode().root() != holding_root) return;
+  std::erase_if(nodes, [&](const pugi::xpath_node& node) { return node.node() == holding_root; });
 }
 
 std::u16string NameOf(const pugi::xpath_node& node) {
@@ -68,7 +66,8 @@ HRESULT SelectSingleNode(const NodeSlot& self, const std::u16string& pattern, IX
     if (!compiled) return E_INVALIDARG;
     const pugi::xpath_node found = compiled->SelectFirst(self.Node());
     if (!found) return S_FALSE;
-    ComPtr<IXMLDOMNode> node = WrapNode(self.Storage(), found);
+    ComPtr<IXMLDOMNode> node = compiled->SelectsOnlyElements() ? WrapElement(self.Storage(), found.node())
+                                                               : WrapNode(self.Storage(), found);
     if (!node) return S_FALSE;
     *result = node.Detach();
     return S_OK;
@@ -82,8 +81,10 @@ HRESULT SelectNodes(const NodeSlot& self, const std::u16string& pattern, IXMLDOM
     if (self.IsGone()) return E_FAIL;
     const CompiledPattern* compiled = CompiledQuery(pattern);
     if (!compiled) return E_INVALIDARG;
-    *result = new DomNodeList(self.Storage(), WithoutHoldingRoot(self, compiled->SelectAll(self.Node())),
-                              compiled->SelectsOnlyElements());
+    std::vector<pugi::xpath_node> nodes = compiled->SelectAll(self.Node());
+    // A plain child path never reaches the holding root: only elements match.
+    if (!compiled->SelectsOnlyElements()) DropHoldingRoot(self, nodes);
+    *result = new DomNodeList(self.Storage(), std::move(nodes), compiled->SelectsOnlyElements());
     return S_OK;
   });
 }
@@ -93,7 +94,7 @@ HRESULT GetNodeTypedValue(const NodeSlot& self, VARIANT* value) {
   *value = VARIANT();
   return DomCall("IXMLDOMNode::get_nodeTypedValue", [&]() -> HRESULT {
     if (self.IsGone()) return E_FAIL;
-    value->bstrVal = NodeText(self.Node());
+    AssignNodeText(self, value->bstrVal);
     value->vt = VT_BSTR;
     return S_OK;
   });
@@ -105,7 +106,7 @@ HRESULT GetParentNode(const NodeSlot& self, IXMLDOMNode** parent) {
   return DomCall("IXMLDOMNode::get_parentNode", [&]() -> HRESULT {
     if (self.IsGone()) return E_FAIL;
     // Attributes have no parent in the DOM.
-    const pugi::xml_node up = self.Node().attribute() ? pugi::xml_node() : self.Node().node().parent();
+    const pugi::xml_node up = self.IsAttribute() ? pugi::xml_node() : self.TreeNode().parent();
     if (!up) return S_FALSE;
     ComPtr<IXMLDOMNode> node = WrapNode(self.Storage(), pugi::xpath_node(up));
     if (!node) return S_FALSE;
@@ -117,13 +118,13 @@ HRESULT GetParentNode(const NodeSlot& self, IXMLDOMNode** parent) {
 HRESULT AppendChild(const NodeSlot& self, IXMLDOMNode* new_child, IXMLDOMNode** result) {
   if (result) *result = nullptr;
   return DomCall("IXMLDOMNode::appendChild", [&]() -> HRESULT {
-    auto* child = dynamic_cast<DomNode*>(new_child);
-    if (!child || child->Slot().Node().attribute()) return E_INVALIDARG;
+    DomNode* child = AsDomNode(new_child);
+    if (!child || child->Slot().IsAttribute()) return E_INVALIDARG;
     if (self.IsGone() || child->Slot().IsGone()) return E_FAIL;
-    pugi::xml_node parent = self.Node().attribute() ? pugi::xml_node() : self.Node().node();
-    if (!CanHoldChildren(parent)) return E_FAIL;
-    const pugi::xml_node moving = child->Slot().Node().node();
-    if (parent.type() == pugi::node_document && moving.type() == pugi::node_element &&
+    if (self.Kind() != SlotKind::element && self.Kind() != SlotKind::document) return E_FAIL;
+    pugi::xml_node parent = self.TreeNode();
+    const pugi::xml_node moving = child->Slot().TreeNode();
+    if (self.Kind() == SlotKind::document && child->Slot().IsElement() &&
         HasOtherTopElement(parent, moving))
       return E_FAIL;
 
@@ -157,7 +158,7 @@ HRESULT GetText(const NodeSlot& self, std::u16string* text) {
   if (!text) return E_POINTER;
   return DomCall("IXMLDOMNode::get_text", [&]() -> HRESULT {
     if (self.IsGone()) return E_FAIL;
-    *text = NodeText(self.Node());
+    AssignNodeText(self, *text);
     return S_OK;
   });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -21,6 +22,8 @@ class DomNode final : public DomNodeMethods<IXMLDOMElement> {
  public:
   DomNode(std::shared_ptr<DomStorage> storage, pugi::xpath_node node)
       : DomNodeMethods(std::move(storage), node) {}
+  DomNode(std::shared_ptr<DomStorage> storage, pugi::xml_node element, SlotKind kind)
+      : DomNodeMethods(std::move(storage), element, kind) {}
 
   HRESULT QueryInterface(REFIID iid, void** object) override;
   HRESULT put_text(const std::u16string& text) override;
@@ -38,7 +41,7 @@ class DomDocument final : public DomNodeMethods<IXMLDOMDocument> {
 // A snapshot of selected nodes, in document order.
 class DomNodeList final : public ComObject<IXMLDOMNodeList> {
  public:
-  DomNodeList(std::shared_ptr<DomStorage> storage, pugi::xpath_node_set nodes, bool only_elements);
+  DomNodeList(std::shared_ptr<DomStorage> storage, std::vector<pugi::xpath_node> nodes, bool only_elements);
 
   HRESULT get_length(LONG* length) override;
   HRESULT get_item(LONG index, IXMLDOMNode** node) override;
@@ -46,9 +49,11 @@ class DomNodeList final : public ComObject<IXMLDOMNodeList> {
  private:
   // Drops the entries whose nodes were freed since the snapshot was taken.
   void ForgetFreedNodes();
+  void PrefetchAhead(std::size_t index) const;
 
   std::shared_ptr<DomStorage> storage_;
-  pugi::xpath_node_set nodes_;
+  std::vector<pugi::xpath_node> nodes_;
+  bool only_elements_;
   bool holds_leaves_ = false;
   std::uint64_t element_removals_seen_;
   std::uint64_t leaf_removals_seen_;
@@ -57,5 +62,7 @@ class DomNodeList final : public ComObject<IXMLDOMNodeList> {
 // The object for a node of `storage`: the document object for its document,
 // a node object otherwise; empty for the holding area's root.
 ComPtr<IXMLDOMNode> WrapNode(const std::shared_ptr<DomStorage>& storage, const pugi::xpath_node& node);
+// The node object for a node known to be an element (or null: an empty pointer).
+ComPtr<IXMLDOMNode> WrapElement(const std::shared_ptr<DomStorage>& storage, pugi::xml_node element);
 
 }  // namespace korrin::platform::xml

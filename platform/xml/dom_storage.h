@@ -31,32 +31,44 @@ struct DomStorage {
   std::uint64_t leaf_removals = 0;
 };
 
+// What a slot points at, worked out once when it is pointed there: the hot
+// paths then ask no pugixml accessor (each one a call into the library).
+enum class SlotKind : unsigned char { gone, document, element, leaf, attribute };
+
 // One node object's reference to a node (or attribute) of a storage, kept in
 // that storage's registry for as long as it points there.
 class NodeSlot {
  public:
   NodeSlot(std::shared_ptr<DomStorage> storage, pugi::xpath_node node);
+  // For a node known to be an element: its header is not read.
+  NodeSlot(std::shared_ptr<DomStorage> storage, pugi::xml_node element, SlotKind kind);
   ~NodeSlot();
   NodeSlot(const NodeSlot&) = delete;
   NodeSlot& operator=(const NodeSlot&) = delete;
 
   const std::shared_ptr<DomStorage>& Storage() const { return storage_; }
-  const pugi::xpath_node& Node() const { return node_; }
+  pugi::xpath_node Node() const;
+  SlotKind Kind() const { return kind_; }
   // The node itself, or the element that holds the attribute.
-  pugi::xml_node TreeNode() const { return node_.attribute() ? node_.parent() : node_.node(); }
-  bool IsGone() const { return !node_.node() && !node_.attribute(); }
+  pugi::xml_node TreeNode() const { return tree_node_; }
+  pugi::xml_attribute Attribute() const { return attribute_; }
+  bool IsGone() const { return kind_ == SlotKind::gone; }
+  bool IsAttribute() const { return kind_ == SlotKind::attribute; }
+  bool IsElement() const { return kind_ == SlotKind::element; }
 
   void Repoint(const std::shared_ptr<DomStorage>& storage, pugi::xpath_node node);
+  void RepointToElement(const std::shared_ptr<DomStorage>& storage, pugi::xml_node element);
   NodeSlot* Next() const { return next_; }
 
  private:
+  void Point(pugi::xpath_node node);
   void Link();
   void Unlink();
-  bool IsLeaf() const;
 
   std::shared_ptr<DomStorage> storage_;
-  pugi::xpath_node node_;
-  bool leaf_ = false;  // as counted in the storage when linked
+  pugi::xml_node tree_node_;
+  pugi::xml_attribute attribute_;
+  SlotKind kind_ = SlotKind::gone;  // a leaf is counted in the storage while linked
   NodeSlot* previous_ = nullptr;
   NodeSlot* next_ = nullptr;
 };

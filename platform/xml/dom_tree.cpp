@@ -73,6 +73,31 @@ bool ReplaceSingleTextInPlace(const DomStorage& storage, pugi::xml_node element,
   return child.set_value(text.data(), text.size());
 }
 
+// An element without children or attributes: what createNode makes, and what
+// a merge appends. Only slots on the element itself can refer into it.
+bool IsLoneElement(pugi::xml_node node) {
+  return node.type() == pugi::node_element && !node.first_child() && !node.first_attribute();
+}
+
+pugi::xml_node MoveLoneElement(const std::shared_ptr<DomStorage>& from, pugi::xml_node element,
+                               const std::shared_ptr<DomStorage>& to, pugi::xml_node new_parent) {
+  pugi::xml_node copy = new_parent.append_child(pugi::node_element);
+  if (!copy) return copy;
+  if (!copy.set_name(element.name())) {
+    new_parent.remove_child(copy);
+    return pugi::xml_node();
+  }
+  NodeSlot* slot = from->first_slot;
+  while (slot) {
+    NodeSlot* next = slot->Next();
+    if (slot->TreeNode() == element) slot->RepointToElement(to, copy);
+    slot = next;
+  }
+  CountRemoval(*from, element);
+  element.parent().remove_child(element);
+  return copy;
+}
+
 }  // namespace
 
 bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor) {
@@ -81,17 +106,18 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor) {
   return false;
 }
 
-std::u16string NodeText(const pugi::xpath_node& node) {
-  if (node.attribute()) return Utf8ToUtf16(node.attribute().value());
-  const pugi::xml_node n = node.node();
-  if (n.type() != pugi::node_element && n.type() != pugi::node_document) return Utf8ToUtf16(n.value());
+void AssignNodeText(const NodeSlot& slot, std::u16string& out) {
+  out.clear();
+  if (slot.IsAttribute()) return AppendUtf8AsUtf16(slot.Attribute().value(), out);
+  const pugi::xml_node n = slot.TreeNode();
+  if (slot.Kind() == SlotKind::leaf) return AppendUtf8AsUtf16(n.value(), out);
   const pugi::xml_node first = n.first_child();
-  if (!first) return {};
-  if (IsTextual(first) && !first.next_sibling()) return Utf8ToUtf16(first.value());
+  if (!first) return;
+  if (IsTextual(first) && !first.next_sibling()) return AppendUtf8AsUtf16(first.value(), out);
   thread_local std::string buffer;
   buffer.clear();
   AppendDescendantText(n, buffer);
-  return Utf8ToUtf16(buffer);
+  AppendUtf8AsUtf16(buffer, out);
 }
 
 bool ReplaceText(const std::shared_ptr<DomStorage>& storage, pugi::xml_node element, std::string_view text) {
@@ -115,6 +141,7 @@ bool ReplaceText(const std::shared_ptr<DomStorage>& storage, pugi::xml_node elem
 
 pugi::xml_node MoveSubtree(const std::shared_ptr<DomStorage>& from, pugi::xml_node subtree,
                            const std::shared_ptr<DomStorage>& to, pugi::xml_node new_parent) {
+  if (IsLoneElement(subtree)) return MoveLoneElement(from, subtree, to, new_parent);
   const pugi::xml_node copy = new_parent.append_copy(subtree);
   if (!copy) return copy;
   NodeSlot* slot = from->first_slot;

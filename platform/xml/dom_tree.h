@@ -13,9 +13,10 @@
 
 namespace korrin::platform::xml {
 
-// The node's text: the concatenated text and CDATA of an element's or a
-// document's descendants, the value of any other node or of an attribute.
-std::u16string NodeText(const pugi::xpath_node& node);
+// Sets `out` to the node's text: the concatenated text and CDATA of an
+// element's or a document's descendants, the value of any other node or of an
+// attribute.
+void AssignNodeText(const NodeSlot& slot, std::u16string& out);
 
 // Replaces all children of `element` by one text child (none for empty text).
 // Children that a node object still refers to are detached, not freed.

@@ -111,5 +111,44 @@ TEST_F(TextTest, RewritingEveryListedElementKeepsTheListUsable) {
   EXPECT_EQ(TypedValue(SelectOne(results.Get(), u"product[2]/status").Get()), u"not interesting");
 }
 
+TEST_F(TextTest, ReplacedEmptyChildThatAnObjectHoldsCanBeAppendedAgain) {
+  HostDocument host;
+  auto root = LoadRoot(host, "<a>x<e/></a>");
+  auto e = SelectOne(root.Get(), u"e");
+  ASSERT_EQ(AsElement(root)->put_text(u"new"), S_OK);
+  ComPtr<IXMLDOMNode> parent;
+  EXPECT_EQ(e->get_parentNode(parent.ReleaseAndGetAddressOf()), S_FALSE) << "e is no longer in the document";
+  ComPtr<IXMLDOMNode> result;
+  ASSERT_EQ(root->appendChild(e.Get(), result.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(result.Get(), e.Get());
+  ASSERT_EQ(AsElement(e)->put_text(u"back"), S_OK);
+  EXPECT_EQ(TypedValue(root.Get()), u"newback");
+  ASSERT_EQ(e->get_parentNode(parent.ReleaseAndGetAddressOf()), S_OK);
+  EXPECT_EQ(NameOf(parent.Get()), u"a");
+}
+
+TEST_F(TextTest, LongChildPathListSkipsFreedEntriesInOrder) {
+  HostDocument host;
+  auto root = LoadRoot(host,
+                       "<r><g><b>1</b><b>2</b></g><g><b>3</b><b>4</b></g><g><b>5</b></g>"
+                       "<g><b>6</b><b>7</b></g><g><b>8</b><b>9</b></g></r>");
+  ComPtr<IXMLDOMNodeList> bs;
+  ASSERT_EQ(root->selectNodes(u"g/b", bs.ReleaseAndGetAddressOf()), S_OK);
+  ASSERT_EQ(AsElement(SelectOne(root.Get(), u"g[2]"))->put_text(u""), S_OK);
+  ASSERT_EQ(AsElement(SelectOne(root.Get(), u"g[4]"))->put_text(u"gone"), S_OK);
+  std::u16string seen;
+  for (LONG i = 0; i < 9; ++i) {
+    ComPtr<IXMLDOMNode> b;
+    const HRESULT hr = bs->get_item(i, b.ReleaseAndGetAddressOf());
+    if (hr == E_FAIL) {
+      seen += u"-";
+      continue;
+    }
+    ASSERT_EQ(hr, S_OK) << i;
+    seen += TypedValue(b.Get());
+  }
+  EXPECT_EQ(seen, u"12--5--89");
+}
+
 }  // namespace
 }  // namespace korrin::platform::xml::testing

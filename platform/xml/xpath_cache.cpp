@@ -1,6 +1,7 @@
 #include "platform/xml/xpath_cache.h"
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -36,34 +37,63 @@ std::vector<std::string> ChildPathOf(std::string_view pattern) {
 
 bool IsElement(pugi::xml_node node) { return node.type() == pugi::node_element; }
 
+// Asks for the memory of `node` and of what usually follows it: pugixml
+// allocates a parsed document's nodes in document order, so a node's
+// subtree comes next.
+void PrefetchSubtree(pugi::xml_node node) {
+  constexpr int kLines = 16;
+  const char* start = static_cast<const char*>(static_cast<const void*>(node.internal_object()));
+  if (!start) return;
+  for (int line = 0; line < kLines; ++line) __builtin_prefetch(start + 64 * line);
+}
+
 // Visits the matches of `names[depth..]` below `node` in document order until
-// `visit` returns false; false when stopped.
+// `visit` returns false; false when stopped. A path's first step can cross
+// thousands of siblings ("product/id" in a large results node) whose nodes
+// are no longer in the cache: the siblings a few ahead are fetched meanwhile.
 template <class Visit>
 bool WalkChildPath(pugi::xml_node node, const std::vector<std::string>& names, std::size_t depth, Visit& visit) {
+  constexpr int kSiblingsAhead = 4;
+  const bool last = depth + 1 == names.size();
   const char* name = names[depth].c_str();
-  for (pugi::xml_node child = node.child(name); child; child = child.next_sibling(name)) {
-    if (!IsElement(child)) continue;
-    if (depth + 1 == names.size() ? !visit(child) : !WalkChildPath(child, names, depth + 1, visit)) return false;
+  pugi::xml_node ahead;
+  if (!last) {
+    ahead = node.first_child();
+    for (int i = 0; i < kSiblingsAhead && ahead; ++i) {
+      PrefetchSubtree(ahead);
+      ahead = ahead.next_sibling();
+    }
+  }
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (ahead) {
+      PrefetchSubtree(ahead);
+      ahead = ahead.next_sibling();
+    }
+    // The first letter settles most mismatches without a call; only elements
+    // count (processing instructions have names too).
+    const char* child_name = child.name();
+    if (child_name[0] != name[0] || std::strcmp(child_name, name) != 0 || !IsElement(child)) continue;
+    if (last ? !visit(child) : !WalkChildPath(child, names, depth + 1, visit)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-pugi::xpath_node_set CompiledPattern::SelectAll(const pugi::xpath_node& context) const {
+std::vector<pugi::xpath_node> CompiledPattern::SelectAll(const pugi::xpath_node& context) const {
+  std::vector<pugi::xpath_node> found;
   if (child_path.empty()) {
     pugi::xpath_node_set nodes = query.evaluate_node_set(context);
     nodes.sort();
-    return nodes;
+    found.assign(nodes.begin(), nodes.end());
+    return found;
   }
-  thread_local std::vector<pugi::xpath_node> found;
-  found.clear();
-  auto collect = [](pugi::xml_node node) {
+  auto collect = [&found](pugi::xml_node node) {
     found.emplace_back(node);
     return true;
   };
-  if (context.node()) WalkChildPath(context.node(), child_path, 0, collect);
-  return pugi::xpath_node_set(found.data(), found.data() + found.size(), pugi::xpath_node_set::type_sorted);
+  if (const pugi::xml_node node = context.node()) WalkChildPath(node, child_path, 0, collect);
+  return found;
 }
 
 pugi::xpath_node CompiledPattern::SelectFirst(const pugi::xpath_node& context) const {

@@ -17,7 +17,7 @@ struct CompiledPattern {
   pugi::xpath_query query;
 
   // Every match in document order.
-  pugi::xpath_node_set SelectAll(const pugi::xpath_node& context) const;
+  std::vector<pugi::xpath_node> SelectAll(const pugi::xpath_node& context) const;
   // The first match in document order, or a null node.
   pugi::xpath_node SelectFirst(const pugi::xpath_node& context) const;
   // Whether every match is an element.
