@@ -47,6 +47,7 @@ bool CLot::Merge() {
       CheckHr(m_results->selectNodes(u"product/id", ids.ReleaseAndGetAddressOf()));
       LONG count = 0;
       CheckHr(ids->get_length(&count));
+      index->firstIdNode.reserve(static_cast<std::size_t>(count) + 128);
       for (LONG i = 0; i < count; ++i) {
         ComPtr<IXMLDOMNode> idNode;
         CheckHr(ids->get_item(i, idNode.ReleaseAndGetAddressOf()));
