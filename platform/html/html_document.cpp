@@ -1,5 +1,6 @@
 // The HTML document object that CoCreateInstance makes, its markup services
 // and the containers that ParseString fills.
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -71,12 +72,16 @@ class HtmlDocument final : public ComObject<IHTMLDocument2, IPersistStreamInit, 
     if (!container) return E_POINTER;
     *container = nullptr;
     return HtmlCall("IMarkupServices::ParseString", [&] {
+      // A buffer that is not zero-filled first: the engine copies what it keeps.
+      const auto utf8 = std::make_unique_for_overwrite<char[]>(html.size() * kMaxUtf8BytesPerUtf16Unit);
+      std::size_t length = Utf16ToUtf8(html, utf8.get());
       // The text is a zero-terminated string to the engine: it ends at the
-      // first zero character.
-      const std::u16string_view text(html.data(), html.find(u'\0') == std::u16string::npos ? html.size()
-                                                                                           : html.find(u'\0'));
+      // first zero character. Only that character gives a zero byte, and what
+      // comes before it converts the same without what follows.
+      if (const void* zero = std::memchr(utf8.get(), 0, length))
+        length = static_cast<std::size_t>(static_cast<const char*>(zero) - utf8.get());
       std::shared_ptr<const HtmlTree> tree;
-      if (const HRESULT hr = HtmlTree::Parse(Utf16ToUtf8(text), &tree); FAILED(hr)) return hr;
+      if (const HRESULT hr = HtmlTree::Parse(std::string_view(utf8.get(), length), &tree); FAILED(hr)) return hr;
       *container = NewComObject<HtmlMarkupContainer>(std::move(tree));
       return S_OK;
     });

@@ -76,6 +76,18 @@ TEST_F(HtmlDocumentTest, ZeroCharacterEndsTheText) {
   EXPECT_TRUE(ElementsByTagName(page.document.Get(), u"TR").empty());
 }
 
+TEST_F(HtmlDocumentTest, SurrogateJustBeforeTheZeroCharacterIsALoneOne) {
+  std::u16string text = u"<p>a\xD83D";
+  text.push_back(u'\0');
+  text += u"\xDE00<b>after</b></p>";
+  const ParsedPage page = ParsePage(text);
+  ASSERT_TRUE(page.document);
+  const auto paragraphs = ElementsByTagName(page.document.Get(), u"p");
+  ASSERT_EQ(paragraphs.size(), 1u);
+  EXPECT_EQ(InnerHtml(paragraphs[0].Get()), "a\xEF\xBF\xBD");
+  EXPECT_TRUE(ElementsByTagName(page.document.Get(), u"b").empty());
+}
+
 TEST_F(HtmlDocumentTest, UnknownTagNamesFindNothingAndTheStarFindsEveryElement) {
   const ParsedPage page = ParsePage(u"<p>a<b>b</b></p>");
   ASSERT_TRUE(page.document);
@@ -107,6 +119,53 @@ TEST_F(HtmlDocumentTest, PageParsedOnAThreadThatHasEndedStaysReadable) {
   parser.join();
   ASSERT_TRUE(row);
   EXPECT_EQ(InnerHtml(row.Get()), "<TD>from another thread</TD>");
+}
+
+// A thread's engine reuses the tree of a released page for the next one.
+TEST_F(HtmlDocumentTest, PagesParsedOneAfterAnotherKeepNothingOfEachOther) {
+  const std::u16string first = u"<table><tr><td class=\"a\">one <x-lot n=1>lot</x-lot></td></tr></table>";
+  const std::u16string second =
+      u"<!DOCTYPE html><frameset></frameset><p>unclosed <b>bold <y-tag k=\"v\">custom";
+  const auto rowsOf = [](const std::u16string& text) {
+    const ParsedPage page = ParsePage(text);
+    std::string read;
+    if (!page.document) return read;
+    for (const auto& element : ElementsByTagName(page.document.Get(), u"*"))
+      read += TagName(element.Get()) + "[" + InnerHtml(element.Get()) + "|" + InnerText(element.Get()) + "]";
+    return read;
+  };
+  const std::string firstRead = rowsOf(first);
+  EXPECT_NE(firstRead.find("<X-LOT n=\"1\">lot</X-LOT>"), std::string::npos) << firstRead;
+  const std::string secondRead = rowsOf(second);
+  EXPECT_EQ(secondRead.find("X-LOT"), std::string::npos) << secondRead;
+  EXPECT_EQ(rowsOf(first), firstRead);
+  {
+    // Two pages alive at once on one thread, then both released.
+    const ParsedPage kept = ParsePage(second);
+    EXPECT_EQ(rowsOf(first), firstRead);
+    EXPECT_EQ(rowsOf(second), secondRead);
+  }
+  EXPECT_EQ(rowsOf(second), secondRead);
+  EXPECT_EQ(rowsOf(first), firstRead);
+}
+
+TEST_F(HtmlDocumentTest, PageReleasedOnAnotherThreadLeavesThisThreadParsing) {
+  for (int round = 0; round < 3; ++round) {
+    ComPtr<IHTMLElement> row;
+    {
+      const ParsedPage page = ParsePage(u"<table><tr><td>released elsewhere</td></tr></table>");
+      ASSERT_TRUE(page.document);
+      row = ElementsByTagName(page.document.Get(), u"TR").at(0);
+    }
+    std::thread releaser([&] {
+      EXPECT_EQ(InnerText(row.Get()), "released elsewhere");
+      row.Reset();
+    });
+    releaser.join();
+    const ParsedPage next = ParsePage(u"<table><tr><td>next</td></tr></table>");
+    ASSERT_TRUE(next.document);
+    EXPECT_EQ(InnerHtml(ElementsByTagName(next.document.Get(), u"TR").at(0).Get()), "<TD>next</TD>");
+  }
 }
 
 TEST_F(HtmlDocumentTest, CollectionGivesNullOutsideItsRangeAndRefusesNames) {

@@ -1,7 +1,9 @@
 #include "platform/html/html_tree.h"
 
+#include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace korrin::platform {
 
@@ -16,14 +18,51 @@ class HtmlEngine {
       throw std::bad_alloc();
     }
   }
-  ~HtmlEngine() { myhtml_destroy(myhtml_); }
+  ~HtmlEngine() {
+    if (spare_) myhtml_tree_destroy(spare_);
+    myhtml_destroy(myhtml_);
+  }
   HtmlEngine(const HtmlEngine&) = delete;
   HtmlEngine& operator=(const HtmlEngine&) = delete;
 
-  myhtml_t* Get() const { return myhtml_; }
+  // An empty tree for the next page, on the engine's own thread; null when
+  // out of memory.
+  myhtml_tree_t* TakeTree() {
+    myhtml_tree_t* tree = nullptr;
+    {
+      std::lock_guard lock(spare_mutex_);
+      std::swap(tree, spare_);
+    }
+    if (tree) {
+      myhtml_tree_clean(tree);
+      return tree;
+    }
+    tree = myhtml_tree_create();
+    if (tree && myhtml_tree_init(tree, myhtml_) != MyHTML_STATUS_OK) {
+      myhtml_tree_destroy(tree);
+      return nullptr;
+    }
+    return tree;
+  }
+
+  // Keeps one finished tree for the next page: cleaning it keeps the memory
+  // it grew, which spares the next page setting up and growing a new one.
+  // The last page's tree may end on any thread.
+  void GiveBack(myhtml_tree_t* tree) {
+    {
+      std::lock_guard lock(spare_mutex_);
+      if (!spare_) {
+        spare_ = tree;
+        return;
+      }
+    }
+    myhtml_tree_destroy(tree);
+  }
 
  private:
   myhtml_t* myhtml_;
+  std::mutex spare_mutex_;
+  myhtml_tree_t* spare_ = nullptr;  // under spare_mutex_
 };
 
 namespace {
@@ -39,13 +78,15 @@ std::shared_ptr<HtmlEngine> ThreadEngine() {
 
 HRESULT HtmlTree::Parse(std::string_view utf8, std::shared_ptr<const HtmlTree>* tree) {
   std::shared_ptr<HtmlEngine> engine = ThreadEngine();
-  myhtml_tree_t* raw = myhtml_tree_create();
+  myhtml_tree_t* raw = engine->TakeTree();
   if (!raw) return E_OUTOFMEMORY;
-  if (myhtml_tree_init(raw, engine->Get()) != MyHTML_STATUS_OK) {
-    myhtml_tree_destroy(raw);
+  std::shared_ptr<const HtmlTree> parsed;
+  try {
+    parsed = std::make_shared<const HtmlTree>(engine, raw);
+  } catch (const std::bad_alloc&) {
+    engine->GiveBack(raw);
     return E_OUTOFMEMORY;
   }
-  auto parsed = std::make_shared<const HtmlTree>(std::move(engine), raw);
   if (myhtml_parse(raw, MyENCODING_UTF_8, utf8.data(), utf8.size()) != MyHTML_STATUS_OK) return E_FAIL;
   *tree = std::move(parsed);
   return S_OK;
@@ -54,7 +95,7 @@ HRESULT HtmlTree::Parse(std::string_view utf8, std::shared_ptr<const HtmlTree>* 
 HtmlTree::HtmlTree(std::shared_ptr<HtmlEngine> engine, myhtml_tree_t* tree)
     : engine_(std::move(engine)), tree_(tree) {}
 
-HtmlTree::~HtmlTree() { myhtml_tree_destroy(tree_); }
+HtmlTree::~HtmlTree() { engine_->GiveBack(tree_); }
 
 std::vector<myhtml_tree_node_t*> HtmlTree::ElementsByTagName(std::string_view utf8_name) const {
   std::vector<myhtml_tree_node_t*> found;

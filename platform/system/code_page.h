@@ -5,6 +5,7 @@
 // code page lacks become "?".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ std::string Utf16ToAnsi(std::u16string_view text);
 // speak UTF-8 internally).
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Writes the UTF-8 of `text` to `out`, which has room for
+// kMaxUtf8BytesPerUtf16Unit bytes per unit, and gives the bytes written.
+inline constexpr std::size_t kMaxUtf8BytesPerUtf16Unit = 3;  // a pair makes four for two
+std::size_t Utf16ToUtf8(std::u16string_view text, char* out);
 // Appends without a temporary string (the HTML serialisers' hot path).
 void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out);
 

@@ -61,8 +61,9 @@ HRESULT ElementAt(IHTMLElementCollection* collection, LONG index, ComPtr<IHTMLEl
   return cast == E_NOINTERFACE ? S_OK : cast;
 }
 
-// Sets the cell fields of the lot from the row's child elements.
-CellsRead ReadCells(IHTMLElement* row, CLot& lot) {
+// Sets the cell fields of the lot from the row's child elements; `text` is
+// the caller's buffer, reused from cell to cell.
+CellsRead ReadCells(IHTMLElement* row, CLot& lot, std::u16string& text) {
   ComPtr<IDispatch> children;
   if (FAILED(row->get_children(children.ReleaseAndGetAddressOf()))) return CellsRead::kFailed;
   if (!children) return CellsRead::kNoCells;
@@ -76,7 +77,6 @@ CellsRead ReadCells(IHTMLElement* row, CLot& lot) {
     ComPtr<IHTMLElement> cell;
     if (FAILED(ElementAt(cells.Get(), j, &cell))) return CellsRead::kFailed;
     if (!cell) continue;
-    std::u16string text;
     if (FAILED(cell->get_innerText(&text))) return CellsRead::kFailed;
     if (j >= 1 && j <= static_cast<LONG>(kCellFields.size())) lot.SetField(kCellFields[j - 1], Utf16ToAnsi(text));
   }
@@ -103,11 +103,13 @@ bool CEBaySite::ParseResultsPage(ComPtr<IHTMLDocument3> document, IXMLDOMNode* r
   LONG rowCount = 0;
   if (FAILED(rows->get_length(&rowCount))) return false;
 
+  // Kept from row to row: each read overwrites them without a new allocation.
+  std::u16string markup;
+  std::u16string cellText;
   for (LONG i = 0; i < rowCount; ++i) {
     ComPtr<IHTMLElement> row;
     if (FAILED(ElementAt(rows.Get(), i, &row))) return false;
     if (!row) continue;
-    std::u16string markup;
     if (FAILED(row->get_innerHTML(&markup))) return false;
     const std::u16string_view html = markup;
 
@@ -150,7 +152,7 @@ bool CEBaySite::ParseResultsPage(ComPtr<IHTMLDocument3> document, IXMLDOMNode* r
                                    : link.substr(valueStart, linkEnd - valueStart));
     }
 
-    const CellsRead cells = ReadCells(row.Get(), lot);
+    const CellsRead cells = ReadCells(row.Get(), lot, cellText);
     if (cells == CellsRead::kFailed) return false;
     // Counted but not stored.
     if (cells == CellsRead::kNoCells) continue;

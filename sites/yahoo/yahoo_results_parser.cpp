@@ -104,13 +104,15 @@ bool CYahooSite::ParseResultsPage(ComPtr<IHTMLDocument3> document, IXMLDOMNode* 
   const std::string prefix = ItemPagePrefix();
   const std::u16string widePrefix = AnsiToUtf16(prefix);
 
+  // Kept from row to row: each read overwrites them without a new allocation.
+  std::u16string markup;
+  std::u16string text;
   for (LONG i = 0; i < rowCount; ++i) {
     ComPtr<IHTMLElement> row;
     const HRESULT reached = ElementAt(rows.Get(), i, &row);
     if (FAILED(reached)) return false;
     if (reached != S_OK) continue;
 
-    std::u16string markup;
     if (FAILED(row->get_innerHTML(&markup))) return false;
 
     const std::size_t linkAt = markup.find(widePrefix);
@@ -149,7 +151,6 @@ bool CYahooSite::ParseResultsPage(ComPtr<IHTMLDocument3> document, IXMLDOMNode* 
         const HRESULT cellReached = ElementAt(cells.Get(), j, &cell);
         if (FAILED(cellReached)) return false;
         if (cellReached != S_OK) continue;
-        std::u16string text;
         if (FAILED(cell->get_innerText(&text))) return false;
         if (j < static_cast<LONG>(std::size(kLotFieldsByCell))) lot.SetField(kLotFieldsByCell[j], Utf16ToAnsi(text));
       }
