@@ -14,26 +14,28 @@ struct ArmedFailure {
   unsigned times;  // 0: without end
 };
 
-std::atomic<bool> any_armed{false};
 std::mutex armed_mutex;
 std::vector<ArmedFailure> armed;
 
 }  // namespace
 
+namespace detail {
+std::atomic<bool> anyFailureArmed{false};
+}  // namespace detail
+
 void FailOperation(std::string name, HRESULT code, unsigned skip, unsigned times) {
   std::lock_guard lock(armed_mutex);
   armed.push_back({std::move(name), code, skip, times});
-  any_armed = true;
+  detail::anyFailureArmed = true;
 }
 
 void ClearFailures() {
   std::lock_guard lock(armed_mutex);
   armed.clear();
-  any_armed = false;
+  detail::anyFailureArmed = false;
 }
 
-HRESULT InjectedFailure(std::string_view name) {
-  if (!any_armed.load(std::memory_order_relaxed)) return S_OK;
+HRESULT detail::ArmedFailureFor(std::string_view name) {
   std::lock_guard lock(armed_mutex);
   for (auto it = armed.begin(); it != armed.end(); ++it) {
     if (it->name != name) continue;

@@ -8,6 +8,7 @@
 // relaxed atomic load.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,17 @@ namespace korrin::platform {
 void FailOperation(std::string name, HRESULT code, unsigned skip = 0, unsigned times = 0);
 void ClearFailures();
 
+namespace detail {
+extern std::atomic<bool> anyFailureArmed;
+HRESULT ArmedFailureFor(std::string_view name);
+}  // namespace detail
+
 // S_OK, or the code an armed failure wants this call of `name` to return.
-HRESULT InjectedFailure(std::string_view name);
+// Inline, since every platform call asks and almost never finds one armed.
+inline HRESULT InjectedFailure(std::string_view name) {
+  if (!detail::anyFailureArmed.load(std::memory_order_relaxed)) return S_OK;
+  return detail::ArmedFailureFor(name);
+}
 
 // Arms failures for the life of a scope and clears all of them when it ends.
 class ScopedFailure {
