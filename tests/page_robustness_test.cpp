@@ -11,14 +11,14 @@
 #include "platform/com/com_object.h"
 #include "sites/ebay/ebay_site.h"
 #include "sites/yahoo/yahoo_site.h"
-#include "test_documents.h"
+#include "sites/site_test_documents.h"
 
 namespace {
 
-using korrin::ebay_test::AppendElement;
-using korrin::ebay_test::NewXmlDocument;
-using korrin::ebay_test::ParseHtmlPage;
-using korrin::ebay_test::ReadProducts;
+using korrin::site_test::AppendElement;
+using korrin::site_test::NewXmlDocument;
+using korrin::site_test::ParseHtmlPage;
+using korrin::site_test::ReadProducts;
 
 constexpr const char* kFragments[] = {
     "<tr>", "</tr>", "<td>", "</td>", "<table>", "</table>", "<b>", "</b>", "<a href=\"", "\">", "</a>",
@@ -77,7 +77,7 @@ class OpenSite : public Site {
 
 template <class Site>
 void ParseManyPages(unsigned seed) {
-  korrin::ebay_test::ComApartment apartment;
+  korrin::site_test::ComApartment apartment;
   std::mt19937 random(seed);
   const auto liveBefore = korrin::platform::LiveComObjects();
   std::size_t merged = 0;

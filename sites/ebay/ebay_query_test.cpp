@@ -13,13 +13,13 @@
 #include "platform/com/faults.h"
 #include "platform/system/code_page.h"
 #include "sites/ebay/ebay_site.h"
-#include "test_documents.h"
+#include "sites/site_test_documents.h"
 
 namespace {
 
-using korrin::ebay_test::ComApartment;
-using korrin::ebay_test::MakeCriteria;
-using korrin::ebay_test::NewXmlDocument;
+using korrin::site_test::ComApartment;
+using korrin::site_test::MakeCriteria;
+using korrin::site_test::NewXmlDocument;
 using korrin::platform::LiveComObjects;
 using Elements = std::vector<std::pair<std::u16string, std::string>>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -83,7 +83,7 @@ class EBayQueryTest : public ::testing::Test {
   ComApartment apartment_;
   ComPtr<IXMLDOMDocument> xml_ = NewXmlDocument();
   // Every test's criteria nodes go under the document's one root element.
-  ComPtr<IXMLDOMNode> searches_ = korrin::ebay_test::AppendElement(xml_.Get(), nullptr, u"searches");
+  ComPtr<IXMLDOMNode> searches_ = korrin::site_test::AppendElement(xml_.Get(), nullptr, u"searches");
   EBaySiteUnderTest site_;
 };
 

@@ -10,16 +10,16 @@
 #include "platform/com/faults.h"
 #include "platform/system/code_page.h"
 #include "sites/ebay/ebay_site.h"
-#include "test_documents.h"
+#include "sites/site_test_documents.h"
 
 namespace {
 
-using korrin::ebay_test::AppendElement;
-using korrin::ebay_test::ComApartment;
-using korrin::ebay_test::NewXmlDocument;
-using korrin::ebay_test::ParseHtmlPage;
-using korrin::ebay_test::Product;
-using korrin::ebay_test::ReadProducts;
+using korrin::site_test::AppendElement;
+using korrin::site_test::ComApartment;
+using korrin::site_test::NewXmlDocument;
+using korrin::site_test::ParseHtmlPage;
+using korrin::site_test::Product;
+using korrin::site_test::ReadProducts;
 using korrin::platform::LiveComObjects;
 
 class EBaySiteUnderTest : public CEBaySite {

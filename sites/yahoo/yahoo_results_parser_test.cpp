@@ -10,12 +10,11 @@
 #include "platform/com/faults.h"
 #include "platform/system/code_page.h"
 #include "platform/xml/xml_dom.h"
-#include "sites/yahoo/html_test_page.h"
+#include "sites/site_test_documents.h"
 #include "sites/yahoo/yahoo_site.h"
 
 namespace {
 
-using korrin::platform::AnsiToUtf16;
 using korrin::platform::LiveComObjects;
 using korrin::platform::ScopedFailure;
 using korrin::platform::Utf16ToAnsi;
@@ -69,11 +68,7 @@ class YahooResultsParserTest : public testing::Test {
   // Parses the page and checks that the parse released every object it took.
   bool Parse(const std::string& html) {
     const std::size_t liveBefore = LiveComObjects();
-    bool read = false;
-    {
-      HtmlTestPage page(AnsiToUtf16(html));
-      read = site_.ParseResultsPage(page.Document(), results_.Get());
-    }
+    const bool read = site_.ParseResultsPage(korrin::site_test::ParseHtmlPage(html), results_.Get());
     EXPECT_EQ(LiveComObjects(), liveBefore);
     return read;
   }

@@ -1,4 +1,4 @@
-// Documents for the eBay adapter's tests, made through the platform's own
+// Documents for the site adapters' tests, made through the platform's own
 // classes as the plug-in meets them: HTML result pages parsed by the markup
 // services, and XML criteria and results nodes.
 #pragma once
@@ -13,7 +13,7 @@
 #include "platform/html/html_dom.h"
 #include "platform/xml/xml_dom.h"
 
-namespace korrin::ebay_test {
+namespace korrin::site_test {
 
 // COM for the test's thread, for the life of a fixture.
 class ComApartment {
@@ -46,4 +46,4 @@ ComPtr<IXMLDOMNode> MakeCriteria(IXMLDOMDocument* document, IXMLDOMNode* parent,
 using Product = std::map<std::string, std::string>;
 std::vector<Product> ReadProducts(IXMLDOMNode* results);
 
-}  // namespace korrin::ebay_test
+}  // namespace korrin::site_test

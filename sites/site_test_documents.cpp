@@ -1,11 +1,11 @@
-#include "test_documents.h"
+#include "sites/site_test_documents.h"
 
 #include <stdexcept>
 
 #include "platform/com/co_initialize.h"
 #include "platform/system/code_page.h"
 
-namespace korrin::ebay_test {
+namespace korrin::site_test {
 
 using korrin::platform::Utf16ToUtf8;
 using korrin::platform::Utf8ToUtf16;
@@ -97,4 +97,4 @@ std::vector<Product> ReadProducts(IXMLDOMNode* results) {
   return products;
 }
 
-}  // namespace korrin::ebay_test
+}  // namespace korrin::site_test
