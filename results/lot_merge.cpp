@@ -10,6 +10,7 @@
 #include "results/product_index.h"
 
 using korrin::platform::AnsiToUtf16;
+using korrin::platform::AssignAnsiAsUtf16;
 
 namespace {
 
@@ -21,20 +22,32 @@ std::u16string TypedText(IXMLDOMNode* node, bool* ok) {
   return value.bstrVal;
 }
 
+// The UTF-16 texts of one merge, in buffers of the thread that keep their
+// capacity: a page's merges convert thousands of short names and values.
+struct WideTexts {
+  std::u16string name;
+  std::u16string value;
+};
+
+WideTexts& ThreadWideTexts() {
+  thread_local WideTexts texts;
+  return texts;
+}
+
 // Creates an element through the factory and appends it as the last child of
 // `parent`; returns the attached element.
-ComPtr<IXMLDOMNode> AppendNewElement(IXMLDOMDocument* factory, IXMLDOMNode* parent, const std::string& name) {
+ComPtr<IXMLDOMNode> AppendNewElement(IXMLDOMDocument* factory, IXMLDOMNode* parent, const std::u16string& name) {
   ComPtr<IXMLDOMNode> created;
-  CheckHr(factory->createNode(VARIANT::Int(NODE_ELEMENT), AnsiToUtf16(name), u"", created.ReleaseAndGetAddressOf()));
+  CheckHr(factory->createNode(VARIANT::Int(NODE_ELEMENT), name, u"", created.ReleaseAndGetAddressOf()));
   ComPtr<IXMLDOMNode> attached;
   CheckHr(parent->appendChild(created.Get(), attached.ReleaseAndGetAddressOf()));
   return attached;
 }
 
 // A failing text write is not reported; the merge goes on with the next field.
-void PutText(IXMLDOMNode* node, const std::string& value) {
+void PutText(IXMLDOMNode* node, const std::u16string& value) {
   ComPtr<IXMLDOMElement> element;
-  if (ComPtr<IXMLDOMNode>(node).As(&element) == S_OK) element->put_text(AnsiToUtf16(value));
+  if (ComPtr<IXMLDOMNode>(node).As(&element) == S_OK) element->put_text(value);
 }
 
 }  // namespace
@@ -71,15 +84,18 @@ bool CLot::Merge() {
         bool ok = false;
         if (TypedText(status.Get(), &ok) == kNotInteresting && ok) return true;
       }
+      WideTexts& wide = ThreadWideTexts();
       m_fields.ForEach([&](const std::string& name, const std::string& value) {
+        AssignAnsiAsUtf16(name, wide.name);
         ComPtr<IXMLDOMNode> child;
-        if (product->selectSingleNode(AnsiToUtf16(name), child.ReleaseAndGetAddressOf()) != S_OK) {
+        if (product->selectSingleNode(wide.name, child.ReleaseAndGetAddressOf()) != S_OK) {
           // A product the host made, or one cut short by an earlier failure,
           // may lack a child; it gets one so that it holds the whole lot.
           if (!m_factory) return;
-          child = AppendNewElement(m_factory, product.Get(), name);
+          child = AppendNewElement(m_factory, product.Get(), wide.name);
         }
-        PutText(child.Get(), value);
+        AssignAnsiAsUtf16(value, wide.value);
+        PutText(child.Get(), wide.value);
       });
       return true;
     }
@@ -89,10 +105,14 @@ bool CLot::Merge() {
       m_reportedMissingFactory = true;
       throw ComError(E_POINTER);
     }
-    ComPtr<IXMLDOMNode> product = AppendNewElement(m_factory, m_results, "product");
+    WideTexts& wide = ThreadWideTexts();
+    AssignAnsiAsUtf16("product", wide.name);
+    ComPtr<IXMLDOMNode> product = AppendNewElement(m_factory, m_results, wide.name);
     m_fields.ForEach([&](const std::string& name, const std::string& value) {
-      ComPtr<IXMLDOMNode> child = AppendNewElement(m_factory, product.Get(), name);
-      PutText(child.Get(), value);
+      AssignAnsiAsUtf16(name, wide.name);
+      ComPtr<IXMLDOMNode> child = AppendNewElement(m_factory, product.Get(), wide.name);
+      AssignAnsiAsUtf16(value, wide.value);
+      PutText(child.Get(), wide.value);
       if (name == "id") m_index->firstIdNode.try_emplace(id, child);
     });
   } catch (const ComError& error) {

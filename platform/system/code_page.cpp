@@ -197,6 +197,14 @@ std::u16string AnsiToUtf16(std::string_view text) {
   return out;
 }
 
+void AssignAnsiAsUtf16(std::string_view text, std::u16string& out) {
+  if (Current()->utf8) {
+    out.clear();
+    return AppendUtf8AsUtf16(text, out);
+  }
+  out = AnsiToUtf16(text);
+}
+
 std::string Utf16ToAnsi(std::u16string_view text) {
   const CodePage* page = Current();
   if (page->utf8) return Utf16ToUtf8(text);

@@ -16,6 +16,8 @@ const std::string& AnsiCodePage();
 
 std::u16string AnsiToUtf16(std::string_view text);
 std::string Utf16ToAnsi(std::u16string_view text);
+// AnsiToUtf16 into a string the caller reuses (its capacity stays).
+void AssignAnsiAsUtf16(std::string_view text, std::u16string& out);
 
 // UTF-8 conversions that do not depend on the locale (for the engines that
 // speak UTF-8 internally).

@@ -114,6 +114,19 @@ TEST_F(CodePageTest, Utf8CodePageUsesTheUtf8Conversions) {
   EXPECT_EQ(AnsiToUtf16("\xFF"), u"\uFFFD");
 }
 
+TEST_F(CodePageTest, AssignReplacesTheWholeStringInEitherCodePage) {
+  std::u16string out = u"an earlier, longer text";
+  OverrideAnsiCodePage("utf8");
+  AssignAnsiAsUtf16("caf\xC3\xA9 \xFF", out);
+  EXPECT_EQ(out, u"caf\u00E9 \uFFFD");
+  AssignAnsiAsUtf16("", out);
+  EXPECT_EQ(out, u"");
+  OverrideAnsiCodePage("ISO-8859-1");
+  out = u"an earlier, longer text";
+  AssignAnsiAsUtf16("caf\xE9", out);
+  EXPECT_EQ(out, u"caf\u00E9");
+}
+
 TEST_F(CodePageTest, IsoLatin1ConvertsBothWays) {
   OverrideAnsiCodePage("ISO-8859-1");
   EXPECT_EQ(AnsiCodePage(), "ISO-8859-1");

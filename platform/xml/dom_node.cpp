@@ -14,14 +14,9 @@ namespace {
 // until the next call on the thread.
 std::string_view Utf8Of(std::u16string_view text) {
   thread_local std::string buffer;
-  buffer.clear();
-  for (const char16_t unit : text) {
-    if (unit >= 0x80) {
-      buffer = Utf16ToUtf8(text);
-      break;
-    }
-    buffer.push_back(static_cast<char>(unit));
-  }
+  // Room for the worst case, then trimmed: one pass, ASCII a block at a time.
+  buffer.resize(text.size() * kMaxUtf8BytesPerUtf16Unit);
+  buffer.resize(Utf16ToUtf8(text, buffer.data()));
   return buffer;  // c_str() keeps the terminating NUL
 }
 
