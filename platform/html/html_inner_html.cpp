@@ -1,7 +1,10 @@
 #include "platform/html/html_inner_html.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/html/html_tag_kinds.h"
 #include "platform/html/html_tree.h"
@@ -72,14 +75,17 @@ void AppendStartTag(myhtml_tree_node_t* element, Utf16Writer& out) {
 
 }  // namespace
 
-void AppendUpperTagName(myhtml_tree_node_t* element, Utf16Writer& out) {
+namespace {
+
+// A tag's name as the tree gives it, upper-cased: ASCII letters only, so a
+// page's own tag with letters beyond ASCII keeps their case.
+void AppendNameUpperCased(myhtml_tree_t* tree, myhtml_tag_id_t tag, Utf16Writer& out) {
   std::size_t length = 0;
-  const char* name = myhtml_tag_name_by_id(myhtml_node_tree(element), myhtml_node_tag_id(element), &length);
+  const char* name = myhtml_tag_name_by_id(tree, tag, &length);
   if (!name) return;
   const std::string_view utf8(name, length);
   for (char c : utf8) {
     if (static_cast<unsigned char>(c) >= 0x80) {
-      // A page's own tag with letters beyond ASCII: those keep their case.
       std::string upper(utf8);
       for (char& u : upper)
         if (u >= 'a' && u <= 'z') u = static_cast<char>(u - 'a' + 'A');
@@ -88,6 +94,40 @@ void AppendUpperTagName(myhtml_tree_node_t* element, Utf16Writer& out) {
     }
   }
   out.AppendAsciiUpper(utf8);
+}
+
+// The upper-cased names of the tags myhtml knows: the same in every tree (a
+// page's own tags are numbered after them), so written once per process.
+class KnownTagNames {
+ public:
+  explicit KnownTagNames(myhtml_tree_t* tree) {
+    std::u16string names;
+    Utf16Writer writer(names);
+    for (myhtml_tag_id_t tag = 0; tag < MyHTML_TAG_LAST_ENTRY; ++tag) {
+      ends_[tag] = names.size();
+      AppendNameUpperCased(tree, tag, writer);
+    }
+    ends_[MyHTML_TAG_LAST_ENTRY] = names.size();
+    names_ = std::move(names);
+  }
+
+  std::u16string_view Name(myhtml_tag_id_t tag) const {
+    return std::u16string_view(names_).substr(ends_[tag], ends_[tag + 1] - ends_[tag]);
+  }
+
+ private:
+  std::u16string names_;
+  std::array<std::size_t, MyHTML_TAG_LAST_ENTRY + 1> ends_{};
+};
+
+}  // namespace
+
+void AppendUpperTagName(myhtml_tree_node_t* element, Utf16Writer& out) {
+  myhtml_tree_t* tree = myhtml_node_tree(element);
+  const myhtml_tag_id_t tag = myhtml_node_tag_id(element);
+  if (tag >= MyHTML_TAG_LAST_ENTRY) return AppendNameUpperCased(tree, tag, out);
+  static const KnownTagNames known(tree);
+  out.AppendUtf16(known.Name(tag));
 }
 
 void AppendInnerHtml(myhtml_tree_node_t* element, Utf16Writer& out) {

@@ -26,6 +26,8 @@ class Utf16Writer {
     for (char c : ascii) *to++ = static_cast<char16_t>(static_cast<unsigned char>(c));
   }
 
+  void AppendUtf16(std::u16string_view text) { out_.append(text); }
+
   // Any UTF-8; a byte that starts no valid sequence becomes U+FFFD.
   void AppendUtf8(std::string_view utf8) { AppendUtf8AsUtf16(utf8, out_); }
 
