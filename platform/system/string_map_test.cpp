@@ -64,7 +64,7 @@ TEST(StringMapTest, HashesWithTimes33ModuloSeventeen) {
   EXPECT_EQ(CMapStringToString::BucketOf(longKey), 13u);
 }
 
-TEST(StringMapTest, EnumeratesTheEbayUsKeysInTheOrderOfPart42) {
+TEST(StringMapTest, EnumeratesTheEbayUsKeysInTheOrderOfTheSearchAddress) {
   const CMapStringToString map = Inserted(kEbayUsKeys);
   EXPECT_EQ(map.GetCount(), 15u);
   const Keys expected = {"salocatedincountry",
@@ -122,7 +122,7 @@ TEST(StringMapTest, EnumeratesTheEbayUkAndAuKeysWithSalistedinsiteAfterEbaytag1T
   EXPECT_EQ(Without(KeysOf(map), "search_option"), printed);
 }
 
-TEST(StringMapTest, EnumeratesTheYahooKeysInTheOrderOfPart51) {
+TEST(StringMapTest, EnumeratesTheYahooKeysInTheOrderOfTheSearchAddress) {
   const CMapStringToString map = Inserted(
       {"alocale", "acc", "adv", "desc", "aucminprice", "aucmaxprice", "abp", "abpmax", "auccat", "dist", "csz", "apg"});
   const Keys expected = {"desc", "apg",     "csz",         "abpmax",      "auccat", "dist",
@@ -130,7 +130,7 @@ TEST(StringMapTest, EnumeratesTheYahooKeysInTheOrderOfPart51) {
   EXPECT_EQ(KeysOf(map), expected);
 }
 
-TEST(StringMapTest, EnumeratesTheLotFieldsInTheOrderOfPart31) {
+TEST(StringMapTest, EnumeratesTheLotFieldsInTheOrderOfAProductsChildren) {
   CMapStringToString map;
   // As CLot::Reset writes them.
   for (const char* key : {"id", "category", "name", "price", "bids", "time_left"}) map[key] = "";
