@@ -1,10 +1,15 @@
 #include "platform/html/html_inner_html.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/html/html_tag_kinds.h"
 #include "platform/html/html_tree.h"
@@ -18,20 +23,44 @@ std::string_view NodeText(myhtml_tree_node_t* node) {
   return text ? std::string_view(text, length) : std::string_view();
 }
 
+// The first byte at or after `from` that may need a reference ('&', '<', '>'
+// or the lead byte of a no-break space), or the text's size. Most text needs
+// none, so it is looked at a vector register at a time.
+std::size_t FindEscapeCandidate(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+  const __m128i ampersand = _mm_set1_epi8('&');
+  const __m128i less = _mm_set1_epi8('<');
+  const __m128i greater = _mm_set1_epi8('>');
+  const __m128i no_break_lead = _mm_set1_epi8(static_cast<char>(0xC2));
+  while (text.size() - from >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(bytes, less)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, greater), _mm_cmpeq_epi8(bytes, no_break_lead)));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
+      return from + static_cast<std::size_t>(std::countr_zero(mask));
+    from += 16;
+  }
+#endif
+  for (; from < text.size(); ++from) {
+    const char c = text[from];
+    if (c == '&' || c == '<' || c == '>' || c == '\xC2') return from;
+  }
+  return text.size();
+}
+
 // Text content as a browser writes it back: &, <, > and the no-break space
 // as references; everything else as it is.
 void AppendEscapedText(std::string_view text, Utf16Writer& out) {
   std::size_t run_start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = FindEscapeCandidate(text, 0); i < text.size(); i = FindEscapeCandidate(text, i + 1)) {
     std::string_view reference;
     switch (text[i]) {
       case '&': reference = "&amp;"; break;
       case '<': reference = "&lt;"; break;
       case '>': reference = "&gt;"; break;
-      case '\xC2':
+      default:  // the lead byte of a no-break space, or of another character
         if (i + 1 < text.size() && text[i + 1] == '\xA0') reference = "&nbsp;";
         break;
-      default: break;
     }
     if (reference.empty()) continue;
     out.AppendUtf8(text.substr(run_start, i - run_start));

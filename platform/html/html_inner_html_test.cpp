@@ -31,6 +31,13 @@ const MarkupCase kMarkupCases[] = {
     {"VoidElementsHaveNoEndTag", "<div>a<br>b<img src=p.gif><hr><input type=checkbox checked></div>", u"div",
      "a<BR>b<IMG src=\"p.gif\"><HR><INPUT type=\"checkbox\" checked=\"\">"},
     {"TextIsEscapedAgain", "<div>a &amp; b &lt; c &gt; d&nbsp;e</div>", u"div", "a &amp; b &lt; c &gt; d&nbsp;e"},
+    // Long enough that the search for references goes a block at a time: a
+    // reference at either end of a block, one just past it, a two-byte
+    // character that is not a no-break space, and one split by a block end.
+    {"LongTextIsEscapedAcrossBlocks",
+     "<div>&amp;bcdefghijklmn&lt;pqrstuvwxyz012345&gt;7 caf\xC3\xA9 \xC2\xA2 and 0123456789abcd\xC2\xA0tail</div>",
+     u"div",
+     "&amp;bcdefghijklmn&lt;pqrstuvwxyz012345&gt;7 caf\xC3\xA9 \xC2\xA2 and 0123456789abcd&nbsp;tail"},
     {"ScriptTextStaysAsWritten", "<div><script>if (a < b && c) f();</script></div>", u"div",
      "<SCRIPT>if (a < b && c) f();</SCRIPT>"},
     {"CommentsAreKept", "<div>a<!-- note -->b</div>", u"div", "a<!-- note -->b"},
