@@ -47,7 +47,8 @@ ComPtr<IXMLDOMNode> AppendNewElement(IXMLDOMDocument* factory, IXMLDOMNode* pare
 // A failing text write is not reported; the merge goes on with the next field.
 void PutText(IXMLDOMNode* node, const std::u16string& value) {
   ComPtr<IXMLDOMElement> element;
-  if (ComPtr<IXMLDOMNode>(node).As(&element) == S_OK) element->put_text(value);
+  if (node->QueryInterface(IXMLDOMElement::kIID, element.ReleaseAndGetVoidAddressOf()) == S_OK)
+    element->put_text(value);
 }
 
 }  // namespace
