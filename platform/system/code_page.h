@@ -27,6 +27,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 // kMaxUtf8BytesPerUtf16Unit bytes per unit, and gives the bytes written.
 inline constexpr std::size_t kMaxUtf8BytesPerUtf16Unit = 3;  // a pair makes four for two
 std::size_t Utf16ToUtf8(std::u16string_view text, char* out);
+// Writes the UTF-16 of `utf8` to `out`, which has room for one unit per byte,
+// and gives the units written.
+std::size_t Utf8ToUtf16(std::string_view utf8, char16_t* out);
 // Appends without a temporary string (the HTML serialisers' hot path).
 void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out);
 

@@ -90,11 +90,8 @@ void NarrowAscii(const char16_t*&, const char16_t*, char*&) {}
 
 }  // namespace
 
-void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
-  const std::size_t start = out.size();
-  // A UTF-8 text never needs more UTF-16 units than it has bytes.
-  out.resize(start + utf8.size());
-  char16_t* to = out.data() + start;
+std::size_t Utf8ToUtf16(std::string_view utf8, char16_t* out) {
+  char16_t* to = out;
   const auto* from = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = from + utf8.size();
   while (from < end) {
@@ -140,7 +137,14 @@ void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
       *to++ = static_cast<char16_t>(code);
     }
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
+  return static_cast<std::size_t>(to - out);
+}
+
+void AppendUtf8AsUtf16(std::string_view utf8, std::u16string& out) {
+  const std::size_t start = out.size();
+  // A UTF-8 text never needs more UTF-16 units than it has bytes.
+  out.resize(start + utf8.size());
+  out.resize(start + Utf8ToUtf16(utf8, out.data() + start));
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {

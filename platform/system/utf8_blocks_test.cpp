@@ -110,6 +110,9 @@ TEST(Utf8BlocksTest, AsciiRunsBeforeMultibyteAndInvalidBytesDecodeAsOneByteAtATi
         std::u16string appended = u"\u00E9x";
         AppendUtf8AsUtf16(text, appended);
         EXPECT_EQ(appended, u"\u00E9x" + ReferenceUtf8ToUtf16(text));
+        std::u16string buffer(text.size(), u'#');
+        buffer.resize(Utf8ToUtf16(text, buffer.data()));
+        EXPECT_EQ(buffer, ReferenceUtf8ToUtf16(text));
       }
     }
   }
