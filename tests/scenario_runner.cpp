@@ -29,6 +29,8 @@
 #include "platform/xml/host_document.h"
 #include "plugin/exports.h"
 #include "tests/fixture_server.h"
+#include "tests/loaded_plugin.h"
+#include "tests/scenario_file.h"
 
 namespace {
 
@@ -39,159 +41,7 @@ using korrin::fixture::ScopedProxyEnvironment;
 using korrin::platform::LiveComObjects;
 using korrin::platform::RecordingMessageSink;
 using korrin::platform::xml::HostDocument;
-
-// ---------------------------------------------------------------------------
-// The plug-in, loaded once per deliverable and kept for the whole run, as a
-// host keeps it.
-
-class LoadedPlugin {
- public:
-  explicit LoadedPlugin(const std::string& deliverable) {
-    const std::string path = std::string(KORRIN_PLUGIN_DIR) + "/" + deliverable + ".so";
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-      error_ = dlerror();
-      return;
-    }
-    getAuctionName_ = Symbol<GetAuctionNameFn>("GetAuctionName");
-    getAuctionResults_ = Symbol<GetAuctionResultsFn>("GetAuctionResults");
-    getLotURL_ = Symbol<GetLotURLFn>("GetLotURL");
-  }
-  LoadedPlugin(const LoadedPlugin&) = delete;
-  LoadedPlugin& operator=(const LoadedPlugin&) = delete;
-
-  // Empty when the library and all its exports were found.
-  const std::string& Error() const { return error_; }
-  GetAuctionNameFn GetAuctionName() const { return getAuctionName_; }
-  GetAuctionResultsFn GetAuctionResults() const { return getAuctionResults_; }
-  GetLotURLFn GetLotURL() const { return getLotURL_; }
-
- private:
-  template <class Function>
-  Function Symbol(const char* name) {
-    void* address = dlsym(handle_, name);
-    if (!address) error_ += std::string("no export ") + name + "; ";
-    return reinterpret_cast<Function>(address);
-  }
-
-  void* handle_ = nullptr;
-  std::string error_;
-  GetAuctionNameFn getAuctionName_ = nullptr;
-  GetAuctionResultsFn getAuctionResults_ = nullptr;
-  GetLotURLFn getLotURL_ = nullptr;
-};
-
-const LoadedPlugin& Plugin(const std::string& deliverable) {
-  static std::map<std::string, std::unique_ptr<LoadedPlugin>> loaded;
-  auto& plugin = loaded[deliverable];
-  if (!plugin) plugin = std::make_unique<LoadedPlugin>(deliverable);
-  return *plugin;
-}
-
-// ---------------------------------------------------------------------------
-// Reading the scenario file.
-
-std::string Attribute(pugi::xml_node node, const char* name, const char* fallback = "") {
-  const pugi::xml_attribute attribute = node.attribute(name);
-  return attribute ? attribute.value() : fallback;
-}
-
-std::uint32_t UnsignedAttribute(pugi::xml_node node, const char* name, std::uint32_t fallback = 0) {
-  const pugi::xml_attribute attribute = node.attribute(name);
-  return attribute ? static_cast<std::uint32_t>(std::stoul(attribute.value())) : fallback;
-}
-
-bool IsMissing(pugi::xml_node node, const char* name) { return Attribute(node, name) == "missing"; }
-
-// The element's own text (its text and CDATA children, joined).
-std::string OwnText(pugi::xml_node node) {
-  std::string text;
-  for (pugi::xml_node child : node.children())
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
-  return text;
-}
-
-std::vector<std::string> ChildTexts(pugi::xml_node parent, const char* name) {
-  std::vector<std::string> texts;
-  for (pugi::xml_node child : parent.children(name)) texts.push_back(OwnText(child));
-  return texts;
-}
-
-// Element names and texts in document order, one line per element, indented by
-// depth; an element with child elements shows no text of its own.
-void AppendCanonical(pugi::xml_node node, int depth, std::string* out) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() != pugi::node_element) continue;
-    out->append(static_cast<std::size_t>(depth) * 2, ' ');
-    out->append(child.name());
-    if (!child.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
-      out->append(" \"" + OwnText(child) + "\"");
-    out->append("\n");
-    AppendCanonical(child, depth + 1, out);
-  }
-}
-
-std::string Canonical(pugi::xml_node node) {
-  std::string out;
-  AppendCanonical(node, 0, &out);
-  return out;
-}
-
-HRESULT StatusCode(const std::string& text) {
-  static const std::map<std::string, HRESULT> kNames{
-      {"E_FAIL", E_FAIL}, {"E_OUTOFMEMORY", E_OUTOFMEMORY}, {"E_NOINTERFACE", E_NOINTERFACE},
-      {"E_ACCESSDENIED", E_ACCESSDENIED}, {"E_INVALIDARG", E_INVALIDARG}, {"E_UNEXPECTED", E_UNEXPECTED},
-  };
-  const auto named = kNames.find(text);
-  if (named != kNames.end()) return named->second;
-  return static_cast<HRESULT>(std::stoul(text, nullptr, 0));
-}
-
-// Platform failures a step arms for its call (<fail operation= code= skip= times=/>).
-class ArmedFailures {
- public:
-  explicit ArmedFailures(pugi::xml_node step) {
-    for (pugi::xml_node fail : step.children("fail")) {
-      korrin::platform::FailOperation(Attribute(fail, "operation"), StatusCode(Attribute(fail, "code", "E_FAIL")),
-                                      UnsignedAttribute(fail, "skip"), UnsignedAttribute(fail, "times"));
-      armed_ = true;
-    }
-  }
-  ~ArmedFailures() {
-    if (armed_) korrin::platform::ClearFailures();
-  }
-  ArmedFailures(const ArmedFailures&) = delete;
-  ArmedFailures& operator=(const ArmedFailures&) = delete;
-
- private:
-  bool armed_ = false;
-};
-
-FixtureAnswer AnswerOf(pugi::xml_node page) {
-  FixtureAnswer answer;
-  answer.status = static_cast<int>(UnsignedAttribute(page, "status", 200));
-  for (pugi::xml_node header : page.children("header"))
-    answer.headers.emplace_back(Attribute(header, "name"), Attribute(header, "value"));
-  answer.body = OwnText(page.child("body"));
-  return answer;
-}
-
-// Scripts the step's pages: several pages for one address are answered in order.
-void ScriptPages(pugi::xml_node step, FixtureServer* server) {
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<FixtureAnswer>> answers;
-  for (pugi::xml_node page : step.child("pages").children("page")) {
-    const std::string address = Attribute(page, "address");
-    if (!answers.count(address)) order.push_back(address);
-    answers[address].push_back(AnswerOf(page));
-  }
-  for (const std::string& address : order) {
-    if (answers[address].size() == 1)
-      server->Script(address, answers[address].front());
-    else
-      server->ScriptSequence(address, answers[address]);
-  }
-}
+using namespace korrin::scenario;
 
 // ---------------------------------------------------------------------------
 // The host's side: one searches document per scenario, as the host keeps it.
