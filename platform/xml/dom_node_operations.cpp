@@ -132,10 +132,11 @@ HRESULT AppendChild(const NodeSlot& self, IXMLDOMNode* new_child, IXMLDOMNode** 
       // Same pugixml document: a plain move, every node stays where it is in memory.
       if (!parent.append_move(moving)) return E_INVALIDARG;
     } else {
-      // Held by value: the move re-points the slots that these came from.
+      // The source is held by value: the move re-points the child's slot, which
+      // may hold its last reference. No slot of the target's tree moves, so
+      // this object's own reference stays valid throughout.
       const std::shared_ptr<DomStorage> source = child->Slot().Storage();
-      const std::shared_ptr<DomStorage> target = self.Storage();
-      if (!MoveSubtree(source, moving, target, parent)) return E_INVALIDARG;
+      if (!MoveSubtree(source, moving, self.Storage(), parent)) return E_INVALIDARG;
     }
     if (result) {
       new_child->AddRef();
