@@ -125,6 +125,8 @@ std::vector<myhtml_tree_node_t*> HtmlTree::ElementsByTagName(std::string_view ut
 
 std::vector<myhtml_tree_node_t*> ChildElements(myhtml_tree_node_t* parent) {
   std::vector<myhtml_tree_node_t*> children;
+  // Room for a table row's cells at once, rather than growing one by one.
+  children.reserve(8);
   for (myhtml_tree_node_t* child = myhtml_node_child(parent); child; child = myhtml_node_next(child))
     if (IsElement(child)) children.push_back(child);
   return children;
