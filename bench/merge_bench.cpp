@@ -14,8 +14,10 @@ std::string ResultsWithProducts(int products) {
   std::string xml = "<results>";
   for (int i = 0; i < products; ++i) {
     const std::string id = std::to_string(1000000 + i);
-    xml += "<product><status>closed</status><price>$1.00</price><bids>2</bids><category>123</category>"
-           "<time_left>1d 2h</time_left><id>" + id + "</id><name>Lot " + id + "</name></product>";
+    xml +=
+        "<product><status>closed</status><price>$1.00</price><bids>2</bids><category>123</category>"
+        "<time_left>1d 2h</time_left><id>" +
+        id + "</id><name>Lot " + id + "</name></product>";
   }
   return xml + "<total>" + std::to_string(products) + "</total></results>";
 }

@@ -20,7 +20,9 @@ std::string EBayResultPage(int rows, int first, const std::string& found) {
       "<tr><td><a href=\"http://www.ebay.com/\"><img src=\"http://pics.ebay.com/aw/pics/logo.gif\" "
       "width=150 height=70 alt=\"eBay\"></a></td><td align=right><a href=\"http://pages.ebay.com/help/\">help"
       "</a> | <a href=\"http://pages.ebay.com/sitemap.html\">site map</a></td></tr></table>\n"
-      "<table width=\"100%\"><tr><td><font size=2><b>" + found + "</b> items found for <b>lamp</b></font></td></tr>"
+      "<table width=\"100%\"><tr><td><font size=2><b>" +
+      found +
+      "</b> items found for <b>lamp</b></font></td></tr>"
       "</table>\n<table width=\"100%\" cellpadding=3 cellspacing=0 border=0>\n"
       "<tr bgcolor=\"#ccccff\"><td width=\"12%\">Picture</td><td width=\"52%\"><b>Item Title</b></td>"
       "<td width=\"12%\">Price</td><td width=\"8%\">Bids</td><td width=\"16%\">Time Left</td></tr>\n";
@@ -33,8 +35,9 @@ std::string EBayResultPage(int rows, int first, const std::string& found) {
             ".jpg\" width=64 height=48 border=0 alt=\"picture\"></a></td>\n  <td><a href=\"" + link +
             "\">Vintage brass table lamp no. " + std::to_string(i) +
             " with glass shade &amp; original cord</a><br><font size=-1>Free shipping &nbsp; "
-            "<i>Buy It Now</i></font></td>\n  <td class=price><b>$" + Cents(i) + "</b></td>\n  <td align=center>" +
-            std::to_string(i % 17) + "</td>\n  <td align=right>" + TimeLeft(i) + "</td>\n</tr>\n";
+            "<i>Buy It Now</i></font></td>\n  <td class=price><b>$" +
+            Cents(i) + "</b></td>\n  <td align=center>" + std::to_string(i % 17) + "</td>\n  <td align=right>" +
+            TimeLeft(i) + "</td>\n</tr>\n";
   }
   page +=
       "</table>\n<table width=\"100%\"><tr><td align=center>Page 1 of 25 <a href=\"http://search.ebay.com/"
@@ -52,7 +55,9 @@ std::string YahooResultPage(int rows, int first, const std::string& found) {
       "<tr><td><a href=\"http://auctions.yahoo.com/\"><img src=\"http://us.i1.yimg.com/us.yimg.com/i/au/logo.gif\" "
       "width=232 height=44 alt=\"Yahoo! Auctions\"></a></td><td align=right><a href=\"http://my.yahoo.com/\">My "
       "Yahoo!</a> | <a href=\"http://help.yahoo.com/help/us/auct/\">Help</a></td></tr></table>\n"
-      "<table width=\"100%\"><tr><td><font size=2>Found <b>" + found + "</b> items for <b>lamp</b> in all "
+      "<table width=\"100%\"><tr><td><font size=2>Found <b>" +
+      found +
+      "</b> items for <b>lamp</b> in all "
       "categories</font></td></tr></table>\n<table width=\"100%\" cellpadding=3 cellspacing=0 border=0>\n"
       "<tr bgcolor=\"#dcdcdc\"><td width=\"52%\"><b>Item</b></td><td width=\"12%\">Price</td>"
       "<td width=\"8%\">Bids</td><td width=\"16%\">Ends in</td><td width=\"12%\">Picture</td></tr>\n";
@@ -63,9 +68,9 @@ std::string YahooResultPage(int rows, int first, const std::string& found) {
     page += "<tr bgcolor=\"" + std::string(i % 2 ? "#f0f0f0" : "#ffffff") + "\">\n  <td><a href=\"" + link +
             "\">Vintage brass table lamp no. " + std::to_string(i) +
             " with glass shade &amp; original cord</a><br><font size=-1>Ships worldwide &nbsp; "
-            "<i>Buy Price</i></font></td>\n  <td><b>$" + Cents(i) + "</b></td>\n  <td class=bid>" +
-            std::to_string(i % 17) + "</td>\n  <td align=right>" + TimeLeft(i) + "</td>\n  <td><a href=\"" + link +
-            "\"><img src=\"http://thumbs.auctions.yahoo.com/" + item +
+            "<i>Buy Price</i></font></td>\n  <td><b>$" +
+            Cents(i) + "</b></td>\n  <td class=bid>" + std::to_string(i % 17) + "</td>\n  <td align=right>" +
+            TimeLeft(i) + "</td>\n  <td><a href=\"" + link + "\"><img src=\"http://thumbs.auctions.yahoo.com/" + item +
             ".jpg\" width=64 height=48 border=0 alt=\"picture\"></a></td>\n</tr>\n";
   }
   page +=

@@ -44,10 +44,10 @@ class OnePageSite : public Site {
     ComPtr<IMarkupContainer> container;
     ComPtr<IHTMLDocument> view;
     ComPtr<IHTMLDocument3> document;
-    const bool parsed = SUCCEEDED(this->m_markupServices->ParseString(text, 0, container.ReleaseAndGetAddressOf(),
-                                                                      this->m_markupStart.Get(),
-                                                                      this->m_markupEnd.Get())) &&
-                        container && SUCCEEDED(container.As(&view)) && SUCCEEDED(view.As(&document));
+    const bool parsed =
+        SUCCEEDED(this->m_markupServices->ParseString(text, 0, container.ReleaseAndGetAddressOf(),
+                                                      this->m_markupStart.Get(), this->m_markupEnd.Get())) &&
+        container && SUCCEEDED(container.As(&view)) && SUCCEEDED(view.As(&document));
     const bool read = parsed && this->ParseResultsPage(std::move(document), results);
     this->ReleaseHtmlParser();
     return read;
@@ -111,7 +111,8 @@ BENCHMARK(BM_SiteParseAndMerge_yahoo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PlainMyhtmlParse, yahoo, &YahooPage)->Unit(benchmark::kMillisecond);
 
 bool WritePages(const std::string& folder) {
-  for (const auto& [name, page] : {std::pair{"ebay-results.html", &EBayPage}, std::pair{"yahoo-results.html", &YahooPage}}) {
+  for (const auto& [name, page] :
+       {std::pair{"ebay-results.html", &EBayPage}, std::pair{"yahoo-results.html", &YahooPage}}) {
     std::ofstream file(folder + "/" + name, std::ios::binary);
     file << page();
     if (!file) return false;

@@ -46,8 +46,7 @@ long long BidIncrementCents(long long priceCents) {
 
 long long ClampClockMinutes(long long minutes) { return std::clamp(minutes, 0LL, kMaxClockMinutes); }
 
-Catalogue::Catalogue(std::uint32_t seed, SiteKind site)
-    : seed_(seed), site_(site), openingBatch_(GenerateBatch(0)) {}
+Catalogue::Catalogue(std::uint32_t seed, SiteKind site) : seed_(seed), site_(site), openingBatch_(GenerateBatch(0)) {}
 
 std::vector<Catalogue::Listing> Catalogue::GenerateBatch(long long batch) const {
   const auto batchNumber = static_cast<std::uint64_t>(batch);

@@ -80,9 +80,8 @@ TEST_P(CatalogueOfEverySite, HoldsAFewHundredWellFormedLotsEndingSoonestFirst) {
       EXPECT_LE(lot.startMinute, minute);
       EXPECT_GT(lot.endMinute, minute);
     }
-    EXPECT_TRUE(std::is_sorted(lots->begin(), lots->end(), [](const Lot& left, const Lot& right) {
-      return left.endMinute < right.endMinute;
-    }));
+    EXPECT_TRUE(std::is_sorted(lots->begin(), lots->end(),
+                               [](const Lot& left, const Lot& right) { return left.endMinute < right.endMinute; }));
   }
 }
 
@@ -140,21 +139,18 @@ TEST_P(CatalogueOfEverySite, FindsRunningAndEndedLotsButNotUnlistedOnes) {
   EXPECT_TRUE(ended->HasEndedAt(soonest.endMinute + 10));
 
   const std::vector<Lot> later = *catalogue.RunningLots(2000);
-  const auto listedLater =
-      std::find_if(later.begin(), later.end(), [](const Lot& lot) { return lot.startMinute > 0; });
+  const auto listedLater = std::find_if(later.begin(), later.end(), [](const Lot& lot) { return lot.startMinute > 0; });
   ASSERT_NE(listedLater, later.end());
   EXPECT_FALSE(catalogue.FindLot(listedLater->id, 0));
   EXPECT_TRUE(catalogue.FindLot(listedLater->id, 2000));
 
-  for (std::string_view unknown :
-       {"", "0", "-1", "abc", "110000000999", "yk999999999", "99999999999999999999999"}) {
+  for (std::string_view unknown : {"", "0", "-1", "abc", "110000000999", "yk999999999", "99999999999999999999999"}) {
     EXPECT_FALSE(catalogue.FindLot(unknown, 2000)) << unknown;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, CatalogueOfEverySite,
-                         ::testing::Values(SiteKind::EbayUs, SiteKind::EbayUk, SiteKind::EbayAu,
-                                           SiteKind::Yahoo),
+                         ::testing::Values(SiteKind::EbayUs, SiteKind::EbayUk, SiteKind::EbayAu, SiteKind::Yahoo),
                          SiteName);
 
 TEST(Catalogue, SitesHaveTheirOwnLotsAndItemNumbers) {

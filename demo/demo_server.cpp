@@ -27,8 +27,7 @@ struct DemoServer::Server {
 DemoServer::DemoServer(DemoSite& site) : server_(new Server{site, {}, {}}) {
   auto answer = [this](const httplib::Request& request, httplib::Response& response) {
     try {
-      PageResponse page =
-          server_->site.Respond(request.method, request.target, request.get_header_value("Host"));
+      PageResponse page = server_->site.Respond(request.method, request.target, request.get_header_value("Host"));
       response.status = page.status;
       response.set_content(page.body, page.contentType);
     } catch (const std::exception&) {
@@ -38,15 +37,13 @@ DemoServer::DemoServer(DemoSite& site) : server_(new Server{site, {}, {}}) {
   };
   // httplib refuses a POST that states no length before any handler runs, yet
   // "POST /clock/advance" has nothing to send: answer those before the body read.
-  server_->http.set_pre_routing_handler(
-      [answer](const httplib::Request& request, httplib::Response& response) {
-        if (request.method != "POST" || request.has_header("Content-Length") ||
-            request.has_header("Transfer-Encoding")) {
-          return httplib::Server::HandlerResponse::Unhandled;
-        }
-        answer(request, response);
-        return httplib::Server::HandlerResponse::Handled;
-      });
+  server_->http.set_pre_routing_handler([answer](const httplib::Request& request, httplib::Response& response) {
+    if (request.method != "POST" || request.has_header("Content-Length") || request.has_header("Transfer-Encoding")) {
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
+    answer(request, response);
+    return httplib::Server::HandlerResponse::Handled;
+  });
   // httplib routes on the path, which for a proxy request is the whole address;
   // one catch-all per method hands everything to the site's own routing.
   server_->http.Get(".*", answer);

@@ -41,8 +41,7 @@ std::string Exchange(int port, const std::string& request) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   std::string answer;
   if (connect(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-      send(socketHandle, request.data(), request.size(), MSG_NOSIGNAL) ==
-          static_cast<ssize_t>(request.size())) {
+      send(socketHandle, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
     char buffer[4096];
     while (!IsComplete(answer)) {
       const ssize_t got = recv(socketHandle, buffer, sizeof buffer, 0);
@@ -55,8 +54,7 @@ std::string Exchange(int port, const std::string& request) {
 }
 
 std::string ProxyGet(int port, const std::string& address) {
-  return Exchange(port, "GET " + address +
-                            " HTTP/1.1\r\nHost: " + address.substr(7, address.find('/', 7) - 7) +
+  return Exchange(port, "GET " + address + " HTTP/1.1\r\nHost: " + address.substr(7, address.find('/', 7) - 7) +
                             "\r\nProxy-Connection: Keep-Alive\r\nConnection: close\r\n\r\n");
 }
 
@@ -87,8 +85,7 @@ TEST_F(DemoServerOnLoopback, AnswersProxyRequestsForEverySiteHost) {
       {"http://search.ebay.com/search/"
        "search.dll?GetResult&satitle=ipod&sorecordsperpage=100&sorecordstoskip=0",
        "items found for <b>ipod</b>"},
-      {"http://search.ebay.co.uk/search/search.dll?GetResult&salistedinsite=3&sorecordstoskip=0",
-       "Item Title"},
+      {"http://search.ebay.co.uk/search/search.dll?GetResult&salistedinsite=3&sorecordstoskip=0", "Item Title"},
       {"http://search.ebay.com.au/search/items/search_adv.html", "<select name=\"located_in\">"},
       {"http://search.auctions.yahoo.com/search/auc?sb=desc&desc=canon&apg=1&dist=25", "Found <b>"},
       {"http://search.auctions.yahoo.com/show/searchoptions", "<select name=\"auccat\">"},
@@ -103,14 +100,13 @@ TEST_F(DemoServerOnLoopback, AnswersProxyRequestsForEverySiteHost) {
 }
 
 TEST_F(DemoServerOnLoopback, MovesTheClockOnPostsWithAndWithoutABody) {
-  const std::string bare = Exchange(
-      port_, "POST /clock/advance?minutes=30 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  const std::string bare =
+      Exchange(port_, "POST /clock/advance?minutes=30 HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(bare.rfind("HTTP/1.1 200", 0), 0u) << bare;
   EXPECT_EQ(Body(bare), "30");
-  const std::string proxied =
-      Exchange(port_,
-               "POST http://korrin-demo-site/clock/advance?minutes=15 HTTP/1.1\r\nHost: "
-               "korrin-demo-site\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  const std::string proxied = Exchange(port_,
+                                       "POST http://korrin-demo-site/clock/advance?minutes=15 HTTP/1.1\r\nHost: "
+                                       "korrin-demo-site\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   EXPECT_EQ(Body(proxied), "45");
   EXPECT_EQ(site_.Clock().Minutes(), 45);
   EXPECT_EQ(Body(ProxyGet(port_, "http://korrin-demo-site/clock")), "45");
@@ -135,8 +131,7 @@ TEST_F(DemoServerOnLoopback, SurvivesMalformedAndOversizedRequests) {
       EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << request.substr(0, 60);
     }
   }
-  EXPECT_EQ(ProxyGet(port_, "http://search.auctions.yahoo.com/show/searchoptions").rfind("HTTP/1.1 200", 0),
-            0u);
+  EXPECT_EQ(ProxyGet(port_, "http://search.auctions.yahoo.com/show/searchoptions").rfind("HTTP/1.1 200", 0), 0u);
 }
 
 TEST_F(DemoServerOnLoopback, ASecondServerCannotTakeTheSamePortAndStopIsRepeatable) {
@@ -170,8 +165,7 @@ TEST(DemoSiteProgram, PrintsItsPortServesAndStopsCleanlyOnSigterm) {
   char line[128] = {};
   const bool gotLine = std::fgets(line, sizeof line, childOutput) != nullptr;
   int port = 0;
-  const bool parsed =
-      gotLine && std::sscanf(line, "korrin-demo-site listening on 127.0.0.1:%d\n", &port) == 1;
+  const bool parsed = gotLine && std::sscanf(line, "korrin-demo-site listening on 127.0.0.1:%d\n", &port) == 1;
   if (parsed) {
     EXPECT_EQ(Body(ProxyGet(port, "http://korrin-demo-site/clock")), "10");
   }

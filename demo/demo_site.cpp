@@ -47,16 +47,12 @@ PageResponse ItemHostPage(const Catalogue& catalogue, long long clockMinute, con
 }  // namespace
 
 DemoSite::DemoSite(std::uint32_t seed, long long startMinutes) : clock_(startMinutes) {
-  for (SiteKind site : kAllSites)
-    catalogues_[static_cast<std::size_t>(site)] = std::make_unique<Catalogue>(seed, site);
+  for (SiteKind site : kAllSites) catalogues_[static_cast<std::size_t>(site)] = std::make_unique<Catalogue>(seed, site);
 }
 
-const Catalogue& DemoSite::CatalogueOf(SiteKind site) const {
-  return *catalogues_[static_cast<std::size_t>(site)];
-}
+const Catalogue& DemoSite::CatalogueOf(SiteKind site) const { return *catalogues_[static_cast<std::size_t>(site)]; }
 
-PageResponse DemoSite::Respond(std::string_view method, std::string_view target,
-                               std::string_view hostHeader) {
+PageResponse DemoSite::Respond(std::string_view method, std::string_view target, std::string_view hostHeader) {
   const RequestTarget parsed = ParseRequestTarget(target, hostHeader);
   if (IsOwnHost(parsed.host)) return RespondForItself(method, parsed);
 
@@ -66,8 +62,7 @@ PageResponse DemoSite::Respond(std::string_view method, std::string_view target,
   // One reading of the clock per page, so a page never mixes two moments.
   const long long now = clock_.Minutes();
   const Catalogue& catalogue = CatalogueOf(host->profile->kind);
-  return host->role == HostRole::Search ? SearchHostPage(catalogue, now, parsed)
-                                        : ItemHostPage(catalogue, now, parsed);
+  return host->role == HostRole::Search ? SearchHostPage(catalogue, now, parsed) : ItemHostPage(catalogue, now, parsed);
 }
 
 PageResponse DemoSite::RespondForItself(std::string_view method, const RequestTarget& target) {

@@ -18,8 +18,7 @@ struct Choice {
   std::string_view text;
 };
 
-constexpr Choice kKeywordModes[] = {
-    {"1", "All of these words"}, {"2", "Any of these words"}, {"3", "Exact Phrase"}};
+constexpr Choice kKeywordModes[] = {{"1", "All of these words"}, {"2", "Any of these words"}, {"3", "Exact Phrase"}};
 constexpr Choice kCountries[] = {{"1", "United States"}, {"2", "Canada"},   {"3", "United Kingdom"},
                                  {"15", "Australia"},    {"77", "Germany"}, {"71", "France"}};
 constexpr Choice kUsRegions[] = {{"", "All Regions"}, {"1", "Atlanta"},     {"2", "Boston"},
@@ -45,12 +44,10 @@ std::string OptionMarkup(std::string_view value, std::string_view text, bool sel
          HtmlEscape(text) + "</option>\n";
 }
 
-std::string SelectMarkup(std::string_view name, std::span<const Choice> choices,
-                         std::string_view selectedValue) {
+std::string SelectMarkup(std::string_view name, std::span<const Choice> choices, std::string_view selectedValue) {
   std::string markup = "<select name=\"" + std::string(name) + "\">\n";
   for (const Choice& choice : choices) {
-    markup +=
-        OptionMarkup(choice.value, choice.text, !selectedValue.empty() && choice.value == selectedValue);
+    markup += OptionMarkup(choice.value, choice.text, !selectedValue.empty() && choice.value == selectedValue);
   }
   return markup + "</select>\n";
 }
@@ -63,10 +60,9 @@ std::string ItemAddress(const SiteProfile& profile, const Lot& lot) {
 // The item number and category go into the link unescaped: the plug-ins cut
 // them out of the markup at "&" and at the closing quote.
 std::string ResultRow(const SiteProfile& profile, const Lot& lot, long long clockMinute) {
-  return "<tr><td></td><td><a href=\"" + ItemAddress(profile, lot) + "\">" + HtmlEscape(lot.title) +
-         "</a></td><td>" + HtmlEscape(FormatPrice(profile, lot.priceCents)) + "</td><td>" +
-         std::to_string(lot.bids) + "</td><td>" + FormatEbayTimeLeft(lot.endMinute - clockMinute) +
-         "</td></tr>\n";
+  return "<tr><td></td><td><a href=\"" + ItemAddress(profile, lot) + "\">" + HtmlEscape(lot.title) + "</a></td><td>" +
+         HtmlEscape(FormatPrice(profile, lot.priceCents)) + "</td><td>" + std::to_string(lot.bids) + "</td><td>" +
+         FormatEbayTimeLeft(lot.endMinute - clockMinute) + "</td></tr>\n";
 }
 
 std::string EchoedKeywords(const RequestTarget& target) {
@@ -90,23 +86,22 @@ PageResponse EbayResultsPage(const Catalogue& catalogue, long long clockMinute, 
   const std::vector<Lot> lots = MatchingLots(*catalogue.RunningLots(clockMinute), EbayQuery(target));
   const auto found = static_cast<long long>(lots.size());
   const long long skip = BoundedNumber(target.Decoded("sorecordstoskip"), 0, found, 0);
-  const long long perPage = BoundedNumber(target.Decoded("sorecordsperpage"), 1, kEbayMostRecordsPerPage,
-                                          kEbayDefaultRecordsPerPage);
+  const long long perPage =
+      BoundedNumber(target.Decoded("sorecordsperpage"), 1, kEbayMostRecordsPerPage, kEbayDefaultRecordsPerPage);
   const long long last = std::min(found, skip + perPage);
 
   // The count sits in a table of its own, ahead of the results table, so that
   // no row holds both the count and an item link.
-  std::string body = "<table><tr><td><b>" + std::to_string(found) + "</b> " +
-                     (found == 1 ? "item" : "items") + " found for <b>" + HtmlEscape(EchoedKeywords(target)) +
-                     "</b></td></tr></table>\n";
+  std::string body = "<table><tr><td><b>" + std::to_string(found) + "</b> " + (found == 1 ? "item" : "items") +
+                     " found for <b>" + HtmlEscape(EchoedKeywords(target)) + "</b></td></tr></table>\n";
   body += "<table>\n<tr><td></td><td>Item Title</td><td>Price</td><td>Bids</td><td>Time Left</td></tr>\n";
   for (long long index = skip; index < last; ++index) {
     body += ResultRow(profile, lots[static_cast<std::size_t>(index)], ClampClockMinutes(clockMinute));
   }
   body += "</table>\n";
   if (skip < last) {
-    body += "<p>Items " + std::to_string(skip + 1) + " to " + std::to_string(last) + " of " +
-            std::to_string(found) + "</p>\n";
+    body += "<p>Items " + std::to_string(skip + 1) + " to " + std::to_string(last) + " of " + std::to_string(found) +
+            "</p>\n";
   }
   return HtmlPage(std::string(profile.displayName) + " Search: " + EchoedKeywords(target), body);
 }
@@ -121,17 +116,13 @@ PageResponse EbayAdvancedSearchPage(const SiteProfile& profile) {
   }
 
   std::string body = "<h1>" + HtmlEscape(profile.displayName) + " Advanced Search</h1>\n";
-  body +=
-      "<form action=\"http://" + std::string(profile.searchHost) + "/search/search.dll\" method=\"get\">\n";
+  body += "<form action=\"http://" + std::string(profile.searchHost) + "/search/search.dll\" method=\"get\">\n";
   body += "<p>Keywords <input type=\"text\" name=\"satitle\"></p>\n";
-  if (profile.kind != SiteKind::EbayUs)
-    body += "<p>" + SelectMarkup("search_option", kKeywordModes, "1") + "</p>\n";
+  if (profile.kind != SiteKind::EbayUs) body += "<p>" + SelectMarkup("search_option", kKeywordModes, "1") + "</p>\n";
   body += "<p>Category " + SelectMarkup("category0", categories, "") + "</p>\n";
   body += "<p>Region " + SelectMarkup("region", RegionsOf(profile.kind), "") + "</p>\n";
-  body += "<p>Items available to " + SelectMarkup("available_to", kCountries, profile.homeCountryValue) +
-          "</p>\n";
-  body +=
-      "<p>Items located in " + SelectMarkup("located_in", kCountries, profile.homeCountryValue) + "</p>\n";
+  body += "<p>Items available to " + SelectMarkup("available_to", kCountries, profile.homeCountryValue) + "</p>\n";
+  body += "<p>Items located in " + SelectMarkup("located_in", kCountries, profile.homeCountryValue) + "</p>\n";
   body += "<p><input type=\"submit\" value=\"Search\"></p>\n</form>\n";
   return HtmlPage(std::string(profile.displayName) + " Advanced Search", body);
 }
@@ -151,11 +142,9 @@ PageResponse EbayItemPage(const Catalogue& catalogue, long long clockMinute, con
     body += "<tr><td>Bids</td><td>" + std::to_string(lot->bids) + "</td></tr>\n</table>\n";
     body += "<p>This auction has ended.</p>\n";
   } else {
-    body +=
-        "<tr><td>Current bid</td><td>" + HtmlEscape(FormatPrice(profile, lot->priceCents)) + "</td></tr>\n";
+    body += "<tr><td>Current bid</td><td>" + HtmlEscape(FormatPrice(profile, lot->priceCents)) + "</td></tr>\n";
     body += "<tr><td>Bids</td><td>" + std::to_string(lot->bids) + "</td></tr>\n";
-    body +=
-        "<tr><td>Time left</td><td>" + FormatEbayTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
+    body += "<tr><td>Time left</td><td>" + FormatEbayTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
   }
   return HtmlPage(lot->title, body);
 }

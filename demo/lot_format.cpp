@@ -22,8 +22,7 @@ std::string FormatEbayTimeLeft(long long minutes) {
   const long long days = minutes / (24 * 60);
   const long long hours = minutes / 60 % 24;
   const long long rest = minutes % 60;
-  if (days > 0)
-    return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(rest) + "m";
+  if (days > 0) return std::to_string(days) + "d " + std::to_string(hours) + "h " + std::to_string(rest) + "m";
   if (hours > 0) return std::to_string(hours) + "h " + std::to_string(rest) + "m";
   return std::to_string(rest) + "m";
 }

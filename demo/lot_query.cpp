@@ -13,8 +13,7 @@ constexpr std::size_t kMostKeywords = 20;
 constexpr int kMostPriceDigits = 9;
 
 bool IsWordByte(unsigned char byte) {
-  return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-         byte >= 0x80;
+  return (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || byte >= 0x80;
 }
 
 char LowerAscii(char character) {
@@ -92,8 +91,7 @@ LotQuery KeywordsFromYahooDescription(std::string_view decodedDescription) {
 std::optional<long long> ParsePriceCents(std::string_view text) {
   std::size_t position = 0;
   // Skip a currency sign or code typed before the amount.
-  while (position < text.size() && !(text[position] >= '0' && text[position] <= '9') &&
-         text[position] != '.') {
+  while (position < text.size() && !(text[position] >= '0' && text[position] <= '9') && text[position] != '.') {
     ++position;
   }
   long long whole = 0;

@@ -28,24 +28,22 @@ class EbayKeywords : public ::testing::TestWithParam<KeywordCase> {};
 
 TEST_P(EbayKeywords, MatchWholeWordsWithoutRegardToCase) {
   const KeywordCase& keywordCase = GetParam();
-  EXPECT_EQ(KeywordsFromEbayTitle(keywordCase.decodedTitle).Matches(LotWith(keywordCase.lotTitle)),
-            keywordCase.matches)
+  EXPECT_EQ(KeywordsFromEbayTitle(keywordCase.decodedTitle).Matches(LotWith(keywordCase.lotTitle)), keywordCase.matches)
       << keywordCase.decodedTitle << " / " << keywordCase.lotTitle;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, EbayKeywords,
-    ::testing::Values(KeywordCase{"canon ae-1", "Vintage Canon AE-1 35mm SLR Camera", true},
-                      KeywordCase{"IPOD nano", "Apple iPod Nano 4GB", true},
-                      KeywordCase{"canon nikon", "Vintage Canon AE-1 35mm SLR Camera", false},
-                      KeywordCase{"ipo", "Apple iPod Nano 4GB", false},
-                      KeywordCase{"(canon,nikon)", "Nikon FM2 SLR Camera Body", true},
-                      KeywordCase{"(canon,nikon)", "Apple iPod Nano 4GB", false},
-                      KeywordCase{"\"canon ae-1\"", "Vintage Canon AE-1 35mm SLR Camera", true},
-                      KeywordCase{"\"ae-1 canon\"", "Vintage Canon AE-1 35mm SLR Camera", false},
-                      KeywordCase{"\"canon 35mm\"", "Vintage Canon AE-1 35mm SLR Camera", false},
-                      KeywordCase{"", "Apple iPod Nano 4GB", true},
-                      KeywordCase{"  ", "Apple iPod Nano 4GB", true}));
+INSTANTIATE_TEST_SUITE_P(Modes, EbayKeywords,
+                         ::testing::Values(KeywordCase{"canon ae-1", "Vintage Canon AE-1 35mm SLR Camera", true},
+                                           KeywordCase{"IPOD nano", "Apple iPod Nano 4GB", true},
+                                           KeywordCase{"canon nikon", "Vintage Canon AE-1 35mm SLR Camera", false},
+                                           KeywordCase{"ipo", "Apple iPod Nano 4GB", false},
+                                           KeywordCase{"(canon,nikon)", "Nikon FM2 SLR Camera Body", true},
+                                           KeywordCase{"(canon,nikon)", "Apple iPod Nano 4GB", false},
+                                           KeywordCase{"\"canon ae-1\"", "Vintage Canon AE-1 35mm SLR Camera", true},
+                                           KeywordCase{"\"ae-1 canon\"", "Vintage Canon AE-1 35mm SLR Camera", false},
+                                           KeywordCase{"\"canon 35mm\"", "Vintage Canon AE-1 35mm SLR Camera", false},
+                                           KeywordCase{"", "Apple iPod Nano 4GB", true},
+                                           KeywordCase{"  ", "Apple iPod Nano 4GB", true}));
 
 TEST(YahooKeywords, AskForAllTheWords) {
   EXPECT_TRUE(KeywordsFromYahooDescription("fender guitar").Matches(LotWith("Fender Telecaster Guitar")));

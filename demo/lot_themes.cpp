@@ -4,11 +4,11 @@ namespace korrin::demo {
 
 namespace {
 
-constexpr std::string_view kCameras[] = {
-    "Canon AE-1 35mm SLR Camera",    "Nikon FM2 SLR Camera Body", "Nikon Coolpix 5700 Digital Camera",
-    "Canon EOS 300D Digital SLR",    "Olympus OM-1 35mm Camera",  "Pentax K1000 35mm Camera",
-    "Leica M3 Rangefinder Camera",   "Canon 50mm f/1.8 Lens",     "Minolta X-700 SLR Camera",
-    "Sony Cyber-shot Digital Camera"};
+constexpr std::string_view kCameras[] = {"Canon AE-1 35mm SLR Camera",        "Nikon FM2 SLR Camera Body",
+                                         "Nikon Coolpix 5700 Digital Camera", "Canon EOS 300D Digital SLR",
+                                         "Olympus OM-1 35mm Camera",          "Pentax K1000 35mm Camera",
+                                         "Leica M3 Rangefinder Camera",       "Canon 50mm f/1.8 Lens",
+                                         "Minolta X-700 SLR Camera",          "Sony Cyber-shot Digital Camera"};
 constexpr std::string_view kGuitars[] = {"Fender Stratocaster Electric Guitar",
                                          "Gibson Les Paul Standard Guitar",
                                          "Ibanez RG Electric Guitar",
@@ -38,13 +38,11 @@ constexpr std::string_view kPlayers[] = {
     "Sony Walkman MP3 Player",  "SanDisk Sansa 2GB MP3 Player", "iRiver H10 MP3 Player"};
 
 constexpr std::string_view kGoodsPrefixes[] = {"", "", "Vintage", "New", "Boxed", "Mint", "Used", "Rare"};
-constexpr std::string_view kGoodsSuffixes[] = {"",        "",       "with Case", "- Excellent",
-                                               "+ Strap", "Bundle", "No Reserve"};
+constexpr std::string_view kGoodsSuffixes[] = {"", "", "with Case", "- Excellent", "+ Strap", "Bundle", "No Reserve"};
 constexpr std::string_view kBookPrefixes[] = {"", "", "Rare", "Signed", "First Edition", "Used"};
 constexpr std::string_view kBookSuffixes[] = {"", "", "- Good Condition", "Illustrated", "No Reserve"};
 constexpr std::string_view kPlayerPrefixes[] = {"", "", "New", "Boxed", "Used", "Refurbished"};
-constexpr std::string_view kPlayerSuffixes[] = {"",      "",      "with Charger", "+ Earphones",
-                                                "Black", "White", "No Reserve"};
+constexpr std::string_view kPlayerSuffixes[] = {"", "", "with Charger", "+ Earphones", "Black", "White", "No Reserve"};
 
 constexpr LotTheme kThemes[] = {
     {625, 23336, "Cameras & Photo", kCameras, kGoodsPrefixes, kGoodsSuffixes, 15, 900},

@@ -27,23 +27,23 @@ TEST_P(RequestTargets, SplitIntoHostPathAndQuery) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, RequestTargets,
-    ::testing::Values(
-        TargetCase{"http://search.ebay.com/search/search.dll?GetResult&satitle=ipod", "", "search.ebay.com",
-                   "/search/search.dll", 2},
-        TargetCase{"HTTP://Search.EBay.COM:80/search/search.dll?a=1", "", "search.ebay.com",
-                   "/search/search.dll", 1},
-        TargetCase{"http://page.auctions.yahoo.com/auction/yk1?x#frag", "", "page.auctions.yahoo.com",
-                   "/auction/yk1", 1},
-        TargetCase{"http://search.ebay.com", "", "search.ebay.com", "/", 0},
-        TargetCase{"http://search.ebay.com?a=1", "", "search.ebay.com", "/", 1},
-        TargetCase{"http://user@korrin-demo-site:8080/clock", "", "korrin-demo-site", "/clock", 0},
-        TargetCase{"/clock/advance?minutes=5", "127.0.0.1:8080", "127.0.0.1", "/clock/advance", 1},
-        TargetCase{"/clock/advance?minutes=5", "", "", "/clock/advance", 1}, TargetCase{"", "", "", "/", 0},
-        TargetCase{"http://", "", "", "/", 0}, TargetCase{"/x?&&&a&&", "", "", "/x", 1}));
+    ::testing::Values(TargetCase{"http://search.ebay.com/search/search.dll?GetResult&satitle=ipod", "",
+                                 "search.ebay.com", "/search/search.dll", 2},
+                      TargetCase{"HTTP://Search.EBay.COM:80/search/search.dll?a=1", "", "search.ebay.com",
+                                 "/search/search.dll", 1},
+                      TargetCase{"http://page.auctions.yahoo.com/auction/yk1?x#frag", "", "page.auctions.yahoo.com",
+                                 "/auction/yk1", 1},
+                      TargetCase{"http://search.ebay.com", "", "search.ebay.com", "/", 0},
+                      TargetCase{"http://search.ebay.com?a=1", "", "search.ebay.com", "/", 1},
+                      TargetCase{"http://user@korrin-demo-site:8080/clock", "", "korrin-demo-site", "/clock", 0},
+                      TargetCase{"/clock/advance?minutes=5", "127.0.0.1:8080", "127.0.0.1", "/clock/advance", 1},
+                      TargetCase{"/clock/advance?minutes=5", "", "", "/clock/advance", 1},
+                      TargetCase{"", "", "", "/", 0}, TargetCase{"http://", "", "", "/", 0},
+                      TargetCase{"/x?&&&a&&", "", "", "/x", 1}));
 
 TEST(RequestTarget, KeepsValuesAsSentAndDecodesOnRequest) {
-  const RequestTarget parsed = ParseRequestTarget(
-      "http://search.ebay.com/search/search.dll?GetResult&satitle=%28a%2cb%29&x=1+2&x=3", "");
+  const RequestTarget parsed =
+      ParseRequestTarget("http://search.ebay.com/search/search.dll?GetResult&satitle=%28a%2cb%29&x=1+2&x=3", "");
   ASSERT_NE(parsed.Find("GetResult"), nullptr);
   EXPECT_EQ(*parsed.Find("GetResult"), "");
   EXPECT_EQ(*parsed.Find("satitle"), "%28a%2cb%29");
@@ -74,8 +74,7 @@ TEST(PercentDecode, DecodesEscapesAndLeavesBrokenOnesAlone) {
                {"%", true, "%"},
                {"", true, ""}};
   for (const auto& decodeCase : cases) {
-    EXPECT_EQ(PercentDecode(decodeCase.encoded, decodeCase.plusIsSpace), decodeCase.decoded)
-        << decodeCase.encoded;
+    EXPECT_EQ(PercentDecode(decodeCase.encoded, decodeCase.plusIsSpace), decodeCase.decoded) << decodeCase.encoded;
   }
 }
 

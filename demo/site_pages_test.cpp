@@ -103,8 +103,8 @@ ReadPage ReadEbayPage(const std::string& html) {
     if (item == std::string::npos) continue;
     const std::string link = row.substr(item);
     const auto ampersand = link.find('&');
-    page.rows.push_back({ampersand == std::string::npos ? "" : link.substr(5, ampersand - 5),
-                         CategoryAfter(link), Cells(row)});
+    page.rows.push_back(
+        {ampersand == std::string::npos ? "" : link.substr(5, ampersand - 5), CategoryAfter(link), Cells(row)});
   }
   return page;
 }
@@ -126,10 +126,9 @@ ReadPage ReadYahooPage(const std::string& html) {
     if (prefix >= 120) continue;
     const std::string link = row.substr(prefix);
     const auto question = link.find('?');
-    page.rows.push_back({question == std::string::npos
-                             ? ""
-                             : link.substr(kYahooItemPrefix.size(), question - kYahooItemPrefix.size()),
-                         CategoryAfter(link), Cells(row)});
+    page.rows.push_back(
+        {question == std::string::npos ? "" : link.substr(kYahooItemPrefix.size(), question - kYahooItemPrefix.size()),
+         CategoryAfter(link), Cells(row)});
   }
   return page;
 }
@@ -156,8 +155,7 @@ class SitePages : public ::testing::Test {
 
   std::vector<std::string> RunningIds(SiteKind kind, const LotQuery& query = {}) {
     std::vector<std::string> ids;
-    for (const Lot& lot :
-         MatchingLots(*site_.CatalogueOf(kind).RunningLots(site_.Clock().Minutes()), query)) {
+    for (const Lot& lot : MatchingLots(*site_.CatalogueOf(kind).RunningLots(site_.Clock().Minutes()), query)) {
       ids.push_back(lot.id);
     }
     return ids;
@@ -199,13 +197,11 @@ TEST_P(EbayResultPages, PagesBySkippedRecordsAndStatesTheWholeCount) {
 }
 
 TEST_P(EbayResultPages, RowsCarryTheSiteItemLinkCategoryAndCells) {
-  const PageResponse response =
-      Get(std::string("http://") + GetParam().searchHost + "/search/search.dll?GetResult");
+  const PageResponse response = Get(std::string("http://") + GetParam().searchHost + "/search/search.dll?GetResult");
   EXPECT_NE(response.body.find("found for"), std::string::npos);
   EXPECT_NE(response.body.find("Item Title"), std::string::npos);
-  EXPECT_NE(
-      response.body.find(std::string("http://") + GetParam().itemHost + "/ws/eBayISAPI.dll?ViewItem&item="),
-      std::string::npos);
+  EXPECT_NE(response.body.find(std::string("http://") + GetParam().itemHost + "/ws/eBayISAPI.dll?ViewItem&item="),
+            std::string::npos);
 
   const ReadPage page = ReadEbayPage(response.body);
   ASSERT_FALSE(page.rows.empty());
@@ -323,8 +319,8 @@ TEST_F(SitePages, MovingTheClockClosesListsAndEndsItemPages) {
   }
   ASSERT_FALSE(gone.empty());
   const std::set<std::string> beforeIds(before.begin(), before.end());
-  EXPECT_TRUE(std::any_of(afterIds.begin(), afterIds.end(),
-                          [&](const std::string& id) { return beforeIds.count(id) == 0; }));
+  EXPECT_TRUE(
+      std::any_of(afterIds.begin(), afterIds.end(), [&](const std::string& id) { return beforeIds.count(id) == 0; }));
 
   // The first page lists the soonest-ending lots, so a lot gone from it ended.
   const PageResponse endedPage =
@@ -372,8 +368,7 @@ TEST_F(SitePages, EbayAdvancedSearchPagesHoldTheListsTheDialogReads) {
     const char* host;
     bool keywordModes;
     const char* homeCountry;
-  } sites[] = {
-      {"search.ebay.com", false, "1"}, {"search.ebay.co.uk", true, "3"}, {"search.ebay.com.au", true, "15"}};
+  } sites[] = {{"search.ebay.com", false, "1"}, {"search.ebay.co.uk", true, "3"}, {"search.ebay.com.au", true, "15"}};
   for (const auto& site : sites) {
     SCOPED_TRACE(site.host);
     const PageResponse page = Get(std::string("http://") + site.host + "/search/items/search_adv.html");
@@ -465,8 +460,7 @@ TEST_F(SitePages, OddQueriesGetAPageNotACrash) {
 }
 
 TEST_F(SitePages, KeywordsAreEchoedAsTextNotMarkup) {
-  const PageResponse page =
-      Get("http://search.ebay.com/search/search.dll?GetResult&satitle=%3Cscript%3E%22%26");
+  const PageResponse page = Get("http://search.ebay.com/search/search.dll?GetResult&satitle=%3Cscript%3E%22%26");
   EXPECT_EQ(page.body.find("<script>"), std::string::npos);
   EXPECT_NE(page.body.find("&lt;script&gt;&quot;&amp;"), std::string::npos);
 }

@@ -7,10 +7,9 @@ namespace {
 const SiteProfile kProfiles[] = {
     {SiteKind::EbayUs, "search.ebay.com", "cgi.ebay.com", "eBay", "$", 100, "1", "United States"},
     {SiteKind::EbayUk, "search.ebay.co.uk", "cgi.ebay.co.uk", "eBay UK", "\u00a3", 60, "3", "United Kingdom"},
-    {SiteKind::EbayAu, "search.ebay.com.au", "cgi.ebay.com.au", "eBay Australia", "AU $", 130, "15",
-     "Australia"},
-    {SiteKind::Yahoo, "search.auctions.yahoo.com", "page.auctions.yahoo.com", "Yahoo! Auctions", "$", 100,
-     "us", "United States"},
+    {SiteKind::EbayAu, "search.ebay.com.au", "cgi.ebay.com.au", "eBay Australia", "AU $", 130, "15", "Australia"},
+    {SiteKind::Yahoo, "search.auctions.yahoo.com", "page.auctions.yahoo.com", "Yahoo! Auctions", "$", 100, "us",
+     "United States"},
 };
 
 }  // namespace

@@ -9,8 +9,7 @@ namespace korrin::demo {
 // The four sites the plug-ins are built for; each has its own catalogue.
 enum class SiteKind { EbayUs, EbayUk, EbayAu, Yahoo };
 
-inline constexpr SiteKind kAllSites[] = {SiteKind::EbayUs, SiteKind::EbayUk, SiteKind::EbayAu,
-                                         SiteKind::Yahoo};
+inline constexpr SiteKind kAllSites[] = {SiteKind::EbayUs, SiteKind::EbayUk, SiteKind::EbayAu, SiteKind::Yahoo};
 
 struct SiteProfile {
   SiteKind kind;

@@ -19,8 +19,8 @@ constexpr long long kMostPageNumber = 1000000;
 std::string ResultRow(const SiteProfile& profile, const Lot& lot, long long clockMinute) {
   return "<tr><td><a href=\"http://" + std::string(profile.itemPageHost) + "/auction/" + lot.id +
          "?category=" + std::to_string(lot.category) + "\">" + HtmlEscape(lot.title) + "</a></td><td>" +
-         HtmlEscape(FormatPrice(profile, lot.priceCents)) + "</td><td>" + std::to_string(lot.bids) +
-         "</td><td>" + FormatYahooTimeLeft(lot.endMinute - clockMinute) + "</td></tr>\n";
+         HtmlEscape(FormatPrice(profile, lot.priceCents)) + "</td><td>" + std::to_string(lot.bids) + "</td><td>" +
+         FormatYahooTimeLeft(lot.endMinute - clockMinute) + "</td></tr>\n";
 }
 
 std::string EchoedKeywords(const RequestTarget& target) {
@@ -39,8 +39,7 @@ LotQuery YahooQuery(const RequestTarget& target) {
   return query;
 }
 
-PageResponse YahooResultsPage(const Catalogue& catalogue, long long clockMinute,
-                              const RequestTarget& target) {
+PageResponse YahooResultsPage(const Catalogue& catalogue, long long clockMinute, const RequestTarget& target) {
   const SiteProfile& profile = ProfileOf(SiteKind::Yahoo);
   const std::vector<Lot> lots = MatchingLots(*catalogue.RunningLots(clockMinute), YahooQuery(target));
   const auto found = static_cast<long long>(lots.size());
@@ -49,9 +48,8 @@ PageResponse YahooResultsPage(const Catalogue& catalogue, long long clockMinute,
   const long long last = std::min(found, first + kYahooRecordsPerPage);
 
   // The count sits in a row without any item link, ahead of the results table.
-  std::string body = "<table><tr><td>Found <b>" + std::to_string(found) + "</b> " +
-                     (found == 1 ? "item" : "items") + " for <b>" + HtmlEscape(EchoedKeywords(target)) +
-                     "</b></td></tr></table>\n";
+  std::string body = "<table><tr><td>Found <b>" + std::to_string(found) + "</b> " + (found == 1 ? "item" : "items") +
+                     " for <b>" + HtmlEscape(EchoedKeywords(target)) + "</b></td></tr></table>\n";
   body += "<table>\n<tr><td>Item</td><td>Current Price</td><td>Bids</td><td>Time Left</td></tr>\n";
   for (long long index = first; index < last; ++index) {
     body += ResultRow(profile, lots[static_cast<std::size_t>(index)], ClampClockMinutes(clockMinute));
@@ -72,8 +70,8 @@ PageResponse YahooSearchOptionsPage() {
       "<option value=\"asc\">Newly listed</option>\n</select></p>\n";
   body += "<p>Category <select name=\"auccat\">\n<option value=\"\">All Categories</option>\n";
   for (const LotTheme& theme : AllLotThemes()) {
-    body += "<option value=\"" + std::to_string(theme.yahooCategory) + "\">" +
-            HtmlEscape(theme.categoryName) + "</option>\n";
+    body += "<option value=\"" + std::to_string(theme.yahooCategory) + "\">" + HtmlEscape(theme.categoryName) +
+            "</option>\n";
   }
   body += "</select></p>\n<p><input type=\"submit\" value=\"Search\"></p>\n</form>\n";
   return HtmlPage("Yahoo! Auctions Search Options", body);
@@ -94,8 +92,7 @@ PageResponse YahooItemPage(const Catalogue& catalogue, long long clockMinute, st
   if (lot->HasEndedAt(now)) {
     body += "</table>\n<p>This auction has ended.</p>\n";
   } else {
-    body +=
-        "<tr><td>Time left</td><td>" + FormatYahooTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
+    body += "<tr><td>Time left</td><td>" + FormatYahooTimeLeft(lot->endMinute - now) + "</td></tr>\n</table>\n";
   }
   return HtmlPage(lot->title, body);
 }

@@ -3,11 +3,11 @@
 // proxy and a recording message sink.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/test_site.h"
 #include "platform/system/message_box.h"
@@ -27,7 +27,8 @@ class EngineTest : public HostDocumentTest {
   std::string Text(const char* path) { return host_.Native().select_node(path).node().text().get(); }
   std::vector<std::string> Statuses() {
     std::vector<std::string> out;
-    for (auto node : host_.Native().select_nodes("/search/results/product/status")) out.push_back(node.node().text().get());
+    for (auto node : host_.Native().select_nodes("/search/results/product/status"))
+      out.push_back(node.node().text().get());
     return out;
   }
   std::vector<std::string> RequestedTargets() {
@@ -46,9 +47,7 @@ class EngineTest : public HostDocumentTest {
     answer.body = std::move(body);
     return answer;
   }
-  static std::string SkipAddress(std::uint32_t skip) {
-    return "http://test.site/results?skip=" + std::to_string(skip);
-  }
+  static std::string SkipAddress(std::uint32_t skip) { return "http://test.site/results?skip=" + std::to_string(skip); }
   static std::vector<std::string> Ids(int from, int to) {
     std::vector<std::string> ids;
     for (int i = from; i < to; ++i) ids.push_back(std::to_string(i));

@@ -14,14 +14,14 @@ std::optional<std::string> LocationFromHeaders(const std::string& rawHeaders) {
   return rawHeaders.substr(valueStart, end == std::string::npos ? std::string::npos : end - valueStart);
 }
 
-
 std::string ResolveRedirect(const std::string& requested, const std::string& location) {
   // Any address with a scheme stands as it is; one the fetcher cannot speak
   // is refused when it is split.
   const auto colon = location.find(':');
   if (colon != std::string::npos && colon > 0 && location.find_first_of("/?#") > colon &&
-      std::all_of(location.begin(), location.begin() + static_cast<std::ptrdiff_t>(colon),
-                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }))
+      std::all_of(location.begin(), location.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+      }))
     return location;
 
   const auto schemeEnd = requested.find("://");

@@ -11,10 +11,11 @@ class RunSearchTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Load("<search><criteria/><results>"
-         "<product><id>old</id><status>new</status></product>"
-         "<product><id>aside</id><status>not interesting</status></product>"
-         "</results></search>");
+    Load(
+        "<search><criteria/><results>"
+        "<product><id>old</id><status>new</status></product>"
+        "<product><id>aside</id><status>not interesting</status></product>"
+        "</results></search>");
   }
   TestSite site_;
 };
@@ -105,9 +106,8 @@ TEST_F(RunSearchTest, FailuresRaisedByAHookEndTheSearch) {
     std::function<void()> raise;
     const char* shown;
   };
-  for (const HookFailure& failure :
-       {HookFailure{[] { throw TextFailure("Site says no!"); }, "Site says no!"},
-        HookFailure{[] { throw StatusFailure(E_FAIL); }, "Search Page parsing error!"}}) {
+  for (const HookFailure& failure : {HookFailure{[] { throw TextFailure("Site says no!"); }, "Site says no!"},
+                                     HookFailure{[] { throw StatusFailure(E_FAIL); }, "Search Page parsing error!"}}) {
     server_.ScriptFallback(Page(TestResultsPage(500, Ids(0, 100))));
     TestSite site;
     site.afterPage = failure.raise;

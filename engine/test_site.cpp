@@ -10,9 +10,7 @@ void TestSite::SetDefaultParams() { m_params["q"] = "default"; }
 
 bool TestSite::ReadCriteria(IXMLDOMNode*) { return criteriaReadable; }
 
-std::string TestSite::BuildSearchURL() {
-  return "http://test.site/results?skip=" + std::to_string(m_recordsSeen);
-}
+std::string TestSite::BuildSearchURL() { return "http://test.site/results?skip=" + std::to_string(m_recordsSeen); }
 
 namespace {
 

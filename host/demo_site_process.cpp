@@ -1,6 +1,7 @@
 #include "host/demo_site_process.h"
 
 #include <fcntl.h>
+#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-
-#include <httplib.h>
 
 #include "host/errors.h"
 
@@ -31,7 +30,8 @@ std::string ReadFirstLine(int descriptor) {
   std::string line;
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   while (line.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return {};
     pollfd ready{descriptor, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
@@ -74,8 +74,8 @@ DemoSiteProcess::DemoSiteProcess(const std::filesystem::path& program, std::uint
   const std::string programText = program.string();
   const std::string seedText = std::to_string(seed);
   const char* arguments[] = {programText.c_str(), "--port", "0", "--seed", seedText.c_str(), nullptr};
-  const int spawned = posix_spawn(&pid_, programText.c_str(), &actions, nullptr, const_cast<char* const*>(arguments),
-                                  environ);
+  const int spawned =
+      posix_spawn(&pid_, programText.c_str(), &actions, nullptr, const_cast<char* const*>(arguments), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(output[1]);
   if (spawned != 0) {

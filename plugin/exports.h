@@ -14,8 +14,7 @@ bool LoadAuction(IXMLDOMNode* criteria);
 // length: in, the buffer's capacity; out, the characters copied without the zero.
 void GetAuctionName(char* buffer, std::uint32_t* length);
 // The found total of the search, 0 when a node is missing.
-std::uint32_t GetAuctionResults(IXMLDOMNode* criteria, IXMLDOMNode* results, std::uint32_t first,
-                                std::uint32_t count);
+std::uint32_t GetAuctionResults(IXMLDOMNode* criteria, IXMLDOMNode* results, std::uint32_t first, std::uint32_t count);
 // length: in, the capacity with the zero; out, the bytes written with the zero, or 0.
 bool GetLotURL(IXMLDOMNode* product, char* buffer, std::uint32_t* length);
 }

@@ -44,14 +44,15 @@ TEST_F(LotMergeTest, MatchesIdsExactly) {
   Load("<results>" + Product("abc", "closed") + "</results>");
   MergeLot("ABC");
   MergeLot(" abc");
-  EXPECT_EQ(Markup("/results"), "<results>" + Product("abc", "closed") + Product("ABC", "new") +
-                                    Product(" abc", "new") + "</results>");
+  EXPECT_EQ(Markup("/results"),
+            "<results>" + Product("abc", "closed") + Product("ABC", "new") + Product(" abc", "new") + "</results>");
 }
 
 TEST_F(LotMergeTest, UpdatesOnlyTheFirstOfTwoProductsWithOneId) {
   Load("<results>" + Product("7", "closed", "a") + Product("7", "closed", "b") + "</results>");
   MergeLot("7", "c");
-  EXPECT_EQ(Markup("/results"), "<results>" + Product("7", "updated", "c") + Product("7", "closed", "b") + "</results>");
+  EXPECT_EQ(Markup("/results"),
+            "<results>" + Product("7", "updated", "c") + Product("7", "closed", "b") + "</results>");
 }
 
 TEST_F(LotMergeTest, FindsAProductThatTheSamePageAddedEarlier) {

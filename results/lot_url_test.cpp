@@ -27,14 +27,13 @@ TEST_P(LotUrlTest, BuildsTheItemPageAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Products, LotUrlTest,
-    ::testing::Values(
-        UrlCase{"<product><id>12</id><category>34</category></product>", &kEbay, true,
-                "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=12&category=34"},
-        UrlCase{"<product><id>12</id><category/></product>", &kEbay, true,
-                "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=12&category="},
-        UrlCase{"<product><id>12</id></product>", &kEbay, false, "untouched"},
-        UrlCase{"<product><category>3</category></product>", &kYahoo, false, "untouched"},
-        UrlCase{"<product><id>a b&amp;c</id><category>9</category></product>", &kYahoo, true,
-                "http://page.auctions.yahoo.com/auction/a b&c"}));
+    ::testing::Values(UrlCase{"<product><id>12</id><category>34</category></product>", &kEbay, true,
+                              "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=12&category=34"},
+                      UrlCase{"<product><id>12</id><category/></product>", &kEbay, true,
+                              "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=12&category="},
+                      UrlCase{"<product><id>12</id></product>", &kEbay, false, "untouched"},
+                      UrlCase{"<product><category>3</category></product>", &kYahoo, false, "untouched"},
+                      UrlCase{"<product><id>a b&amp;c</id><category>9</category></product>", &kYahoo, true,
+                              "http://page.auctions.yahoo.com/auction/a b&c"}));
 
 }  // namespace

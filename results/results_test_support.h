@@ -2,9 +2,9 @@
 // and compact text of a node to compare against.
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/com/com.h"
 #include "platform/xml/host_document.h"

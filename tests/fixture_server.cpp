@@ -57,24 +57,23 @@ void FillResponse(const AnswerPointer& answer, httplib::Response& response) {
 
   if (answer->chunkSize > 0) {
     const std::size_t chunkSize = answer->chunkSize;
-    response.set_chunked_content_provider(contentType,
-                                          [answer, chunkSize, sentBytes, reset](std::size_t offset,
-                                                                                httplib::DataSink& sink) {
-                                            if (offset >= sentBytes) {
-                                              if (reset) return false;  // drops the connection
-                                              sink.done();
-                                              return true;
-                                            }
-                                            std::size_t length = std::min(chunkSize, sentBytes - offset);
-                                            return sink.write(answer->body.data() + offset, length);
-                                          });
-  } else if (bodySize > 0 || reset) {
-    response.set_content_provider(
-        bodySize, contentType, [answer, sentBytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          if (offset >= sentBytes) return false;  // drops the connection
-          std::size_t piece = std::min({length, sentBytes - offset, kWritePieceBytes});
-          return sink.write(answer->body.data() + offset, piece);
+    response.set_chunked_content_provider(
+        contentType, [answer, chunkSize, sentBytes, reset](std::size_t offset, httplib::DataSink& sink) {
+          if (offset >= sentBytes) {
+            if (reset) return false;  // drops the connection
+            sink.done();
+            return true;
+          }
+          std::size_t length = std::min(chunkSize, sentBytes - offset);
+          return sink.write(answer->body.data() + offset, length);
         });
+  } else if (bodySize > 0 || reset) {
+    response.set_content_provider(bodySize, contentType,
+                                  [answer, sentBytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                    if (offset >= sentBytes) return false;  // drops the connection
+                                    std::size_t piece = std::min({length, sentBytes - offset, kWritePieceBytes});
+                                    return sink.write(answer->body.data() + offset, piece);
+                                  });
   } else {
     response.set_content("", contentType);
   }
@@ -150,8 +149,7 @@ struct FixtureServer::Implementation {
   void WaitBeforeAnswering(std::chrono::milliseconds delay) {
     if (delay <= std::chrono::milliseconds::zero()) return;
     std::unique_lock lock(mutex);
-    stopping.wait_for(lock, std::min<std::chrono::milliseconds>(delay, kMaxAnswerDelay),
-                      [this] { return isStopping; });
+    stopping.wait_for(lock, std::min<std::chrono::milliseconds>(delay, kMaxAnswerDelay), [this] { return isStopping; });
   }
 
   // Every request, whatever its method and target form, is answered here:

@@ -87,14 +87,16 @@ TEST(FixtureServerTest, AddressesDifferingInAnyCharacterGetTheFallback) {
 TEST(FixtureServerTest, SequenceAnswersInTurnAndRepeatsTheLast) {
   FixtureServer server;
   const std::string address = "http://site.test/turns";
-  server.ScriptSequence(address, {FixtureAnswer::Of(401, "first"), FixtureAnswer::Of(200, "second"), FixtureAnswer::Of(200, "last")});
+  server.ScriptSequence(
+      address, {FixtureAnswer::Of(401, "first"), FixtureAnswer::Of(200, "second"), FixtureAnswer::Of(200, "last")});
   const char* expected[] = {"first", "second", "last", "last"};
   for (const char* body : expected) EXPECT_EQ(BodyOf(ProxyGet(server, address)), body);
 }
 
 TEST(FixtureServerTest, ChunkedAnswerComesInChunksOfTheScriptedSize) {
   FixtureServer server;
-  server.Script("http://site.test/chunked", FixtureAnswer::Of(200, std::string(10, 'a') + std::string(10, 'b') + "cc").InChunksOf(10));
+  server.Script("http://site.test/chunked",
+                FixtureAnswer::Of(200, std::string(10, 'a') + std::string(10, 'b') + "cc").InChunksOf(10));
   std::string answer = ProxyGet(server, "http://site.test/chunked");
   EXPECT_NE(answer.find("Transfer-Encoding: chunked\r\n"), std::string::npos) << answer;
   EXPECT_EQ(BodyOf(answer), "a\r\naaaaaaaaaa\r\na\r\nbbbbbbbbbb\r\n2\r\ncc\r\n0\r\n\r\n");
@@ -103,7 +105,8 @@ TEST(FixtureServerTest, ChunkedAnswerComesInChunksOfTheScriptedSize) {
 TEST(FixtureServerTest, ResetSendsPartOfTheAnnouncedBodyThenCloses) {
   FixtureServer server;
   server.Script("http://site.test/reset", FixtureAnswer::Of(200, std::string(100, 'x')).ResetAfter(30));
-  server.Script("http://site.test/reset-chunked", FixtureAnswer::Of(200, std::string(100, 'y')).InChunksOf(20).ResetAfter(40));
+  server.Script("http://site.test/reset-chunked",
+                FixtureAnswer::Of(200, std::string(100, 'y')).InChunksOf(20).ResetAfter(40));
 
   std::string answer = ProxyGet(server, "http://site.test/reset");
   EXPECT_NE(answer.find("Content-Length: 100\r\n"), std::string::npos) << answer;
@@ -116,7 +119,8 @@ TEST(FixtureServerTest, ResetSendsPartOfTheAnnouncedBodyThenCloses) {
 
 TEST(FixtureServerTest, ContentTypeHeaderReplacesTheDefault) {
   FixtureServer server;
-  server.Script("http://site.test/plain", FixtureAnswer::Of(200, "p").WithHeader("Content-Type", "text/plain; charset=x"));
+  server.Script("http://site.test/plain",
+                FixtureAnswer::Of(200, "p").WithHeader("Content-Type", "text/plain; charset=x"));
   server.Script("http://site.test/html", FixtureAnswer::Of(200, "h"));
   EXPECT_NE(ProxyGet(server, "http://site.test/plain").find("Content-Type: text/plain; charset=x\r\n"),
             std::string::npos);

@@ -10,8 +10,8 @@
 
 #include "platform/com/com_object.h"
 #include "sites/ebay/ebay_site.h"
-#include "sites/yahoo/yahoo_site.h"
 #include "sites/site_test_documents.h"
+#include "sites/yahoo/yahoo_site.h"
 
 namespace {
 
@@ -20,12 +20,46 @@ using korrin::site_test::NewXmlDocument;
 using korrin::site_test::ParseHtmlPage;
 using korrin::site_test::ReadProducts;
 
-constexpr const char* kFragments[] = {
-    "<tr>", "</tr>", "<td>", "</td>", "<table>", "</table>", "<b>", "</b>", "<a href=\"", "\">", "</a>",
-    "found for", "Found ", ">Item Title<", "Item Title", "item=", "&", "category=", "?", "\"",
-    "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=", "http://page.auctions.yahoo.com/auction/", "1,234",
-    "57", "0", "-5", "99999999999999999999", " ", "\r\n", "&amp;", "&#x263A;", "<br>", "<!--", "-->",
-    "<script>", "</script>", "\xC3\xA9", "\xFF\xFE", "<td><td><td><td><td>", "7777777777777777777777777"};
+constexpr const char* kFragments[] = {"<tr>",
+                                      "</tr>",
+                                      "<td>",
+                                      "</td>",
+                                      "<table>",
+                                      "</table>",
+                                      "<b>",
+                                      "</b>",
+                                      "<a href=\"",
+                                      "\">",
+                                      "</a>",
+                                      "found for",
+                                      "Found ",
+                                      ">Item Title<",
+                                      "Item Title",
+                                      "item=",
+                                      "&",
+                                      "category=",
+                                      "?",
+                                      "\"",
+                                      "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=",
+                                      "http://page.auctions.yahoo.com/auction/",
+                                      "1,234",
+                                      "57",
+                                      "0",
+                                      "-5",
+                                      "99999999999999999999",
+                                      " ",
+                                      "\r\n",
+                                      "&amp;",
+                                      "&#x263A;",
+                                      "<br>",
+                                      "<!--",
+                                      "-->",
+                                      "<script>",
+                                      "</script>",
+                                      "\xC3\xA9",
+                                      "\xFF\xFE",
+                                      "<td><td><td><td><td>",
+                                      "7777777777777777777777777"};
 
 // A page both parsers read rows from: an eBay count and header, a Yahoo count,
 // and rows with both sites' item links.
@@ -35,8 +69,11 @@ std::string WellFormedPage() {
       "<table><tr><td>Found <b>12</b> items</td></tr></table><table><tr><td></td><td>Item Title</td></tr>";
   for (int i = 0; i < 6; ++i) {
     const std::string id = std::to_string(1000 + i);
-    page += "<tr><td><a href=\"http://page.auctions.yahoo.com/auction/y" + id + "?category=5\">t</a></td>"
-            "<td><a href=\"http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" + id + "&category=7\">Lot</a></td>"
+    page += "<tr><td><a href=\"http://page.auctions.yahoo.com/auction/y" + id +
+            "?category=5\">t</a></td>"
+            "<td><a href=\"http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=" +
+            id +
+            "&category=7\">Lot</a></td>"
             "<td><b>$1</b></td><td>2</td><td>1d</td></tr>";
   }
   return page + "</table>";

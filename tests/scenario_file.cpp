@@ -25,8 +25,12 @@ void AppendCanonical(pugi::xml_node node, int depth, std::string* out) {
 
 HRESULT StatusCode(const std::string& text) {
   static const std::map<std::string, HRESULT> kNames{
-      {"E_FAIL", E_FAIL}, {"E_OUTOFMEMORY", E_OUTOFMEMORY}, {"E_NOINTERFACE", E_NOINTERFACE},
-      {"E_ACCESSDENIED", E_ACCESSDENIED}, {"E_INVALIDARG", E_INVALIDARG}, {"E_UNEXPECTED", E_UNEXPECTED},
+      {"E_FAIL", E_FAIL},
+      {"E_OUTOFMEMORY", E_OUTOFMEMORY},
+      {"E_NOINTERFACE", E_NOINTERFACE},
+      {"E_ACCESSDENIED", E_ACCESSDENIED},
+      {"E_INVALIDARG", E_INVALIDARG},
+      {"E_UNEXPECTED", E_UNEXPECTED},
   };
   const auto named = kNames.find(text);
   if (named != kNames.end()) return named->second;
@@ -74,7 +78,6 @@ std::string Canonical(pugi::xml_node node) {
   AppendCanonical(node, 0, &out);
   return out;
 }
-
 
 void ScriptPages(pugi::xml_node step, FixtureServer* server) {
   std::vector<std::string> order;

@@ -4,6 +4,7 @@
 // for, wrote, showed and returned with what the file expects. The file format
 // is described in tests/scenarios/README.md.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +15,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include "platform/com/com_object.h"
 #include "platform/com/faults.h"

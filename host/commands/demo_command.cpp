@@ -37,7 +37,8 @@ constexpr std::size_t kLotsShown = 3;
 void UseProxy(std::uint16_t port) {
   const std::string proxy = "http://127.0.0.1:" + std::to_string(port);
   setenv("http_proxy", proxy.c_str(), 1);
-  for (const char* name : {"HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+  for (const char* name :
+       {"HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
     unsetenv(name);
 }
 
@@ -57,7 +58,8 @@ void PrintChanges(pugi::xml_node search, const SearchOutcome& outcome, bool list
             << outcome.newProducts.size() << " new, " << outcome.updated << " updated, " << outcome.closed
             << " closed\n";
   if (!listLots) return;
-  for (std::size_t i = 0; i < outcome.newProducts.size() && i < kLotsShown; ++i) PrintLot("new   ", outcome.newProducts[i]);
+  for (std::size_t i = 0; i < outcome.newProducts.size() && i < kLotsShown; ++i)
+    PrintLot("new   ", outcome.newProducts[i]);
   std::size_t closedShown = 0;
   for (pugi::xml_node product : ProductsOf(ResultsOf(search))) {
     if (closedShown == kLotsShown) break;

@@ -166,9 +166,9 @@ TEST(KorrinDemoTest, RunsEverySiteTwiceAndShowsWhatChanged) {
   if (!std::filesystem::exists(BinaryFolder() / "korrin-demo-site")) GTEST_SKIP() << "no korrin-demo-site yet";
   TemporaryFolder folder;
   const auto store = folder.Path() / "demo.xml";
-  const ProcessResult demo = RunKorrin({"--store", store.string(), "demo", "--seed", "3"},
-                                       {{"HOME", (folder.Path() / "home").string()},
-                                        {"KORRIN_PLUGIN_PATH", BinaryFolder().string()}});
+  const ProcessResult demo =
+      RunKorrin({"--store", store.string(), "demo", "--seed", "3"},
+                {{"HOME", (folder.Path() / "home").string()}, {"KORRIN_PLUGIN_PATH", BinaryFolder().string()}});
   ASSERT_EQ(demo.exitCode, 0) << demo.err;
   EXPECT_EQ(demo.err, "");
   const auto second = demo.out.find("Second run:\n");

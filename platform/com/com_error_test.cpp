@@ -23,11 +23,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{0x80004002, "No such interface supported"},
                       // The IDispatch range starts just above 0x80040200.
                       MessageCase{0x80040200, "Unknown error 0x80040200"},
-                      MessageCase{0x80040201, "IDispatch error #1"},
-                      MessageCase{0x80040250, "IDispatch error #80"},
+                      MessageCase{0x80040201, "IDispatch error #1"}, MessageCase{0x80040250, "IDispatch error #80"},
                       MessageCase{0x8004FFFF, "IDispatch error #65023"},
-                      MessageCase{0x80050000, "Unknown error 0x80050000"},
-                      MessageCase{0x00000007, "Unknown error 0x7"},
+                      MessageCase{0x80050000, "Unknown error 0x80050000"}, MessageCase{0x00000007, "Unknown error 0x7"},
                       MessageCase{0x8000000A, "Unknown error 0x8000000A"}));
 
 TEST(ComErrorTest, CarriesItsCodeAndMessage) {

@@ -64,9 +64,9 @@ TEST(CoCreateInstanceTest, NeedsAnInitialisedThreadAndAKnownClass) {
   EXPECT_EQ(CoInitialize(), S_OK);
   EXPECT_EQ(CoInitialize(), S_FALSE);
   constexpr CLSID unknown{0x12345678, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
-  EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_ALL, IXMLDOMDocument::kIID,
-                             document.ReleaseAndGetVoidAddressOf()),
-            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(
+      CoCreateInstance(unknown, nullptr, CLSCTX_ALL, IXMLDOMDocument::kIID, document.ReleaseAndGetVoidAddressOf()),
+      REGDB_E_CLASSNOTREG);
   EXPECT_EQ(CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_ALL, IXMLDOMDocument::kIID,
                              document.ReleaseAndGetVoidAddressOf()),
             S_OK);

@@ -124,8 +124,7 @@ TEST_F(HtmlDocumentTest, PageParsedOnAThreadThatHasEndedStaysReadable) {
 // A thread's engine reuses the tree of a released page for the next one.
 TEST_F(HtmlDocumentTest, PagesParsedOneAfterAnotherKeepNothingOfEachOther) {
   const std::u16string first = u"<table><tr><td class=\"a\">one <x-lot n=1>lot</x-lot></td></tr></table>";
-  const std::u16string second =
-      u"<!DOCTYPE html><frameset></frameset><p>unclosed <b>bold <y-tag k=\"v\">custom";
+  const std::u16string second = u"<!DOCTYPE html><frameset></frameset><p>unclosed <b>bold <y-tag k=\"v\">custom";
   const auto rowsOf = [](const std::u16string& text) {
     const ParsedPage page = ParsePage(text);
     std::string read;
@@ -200,9 +199,7 @@ ComPtr<IMarkupServices> NewServices() {
   return services;
 }
 
-ComPtr<IHTMLElement> FirstRow(const ParsedPage& page) {
-  return ElementsByTagName(page.document.Get(), u"TR").at(0);
-}
+ComPtr<IHTMLElement> FirstRow(const ParsedPage& page) { return ElementsByTagName(page.document.Get(), u"TR").at(0); }
 
 ComPtr<IHTMLElementCollection> AllRows(const ParsedPage& page) {
   ComPtr<IHTMLElementCollection> rows;
@@ -326,13 +323,12 @@ TEST_P(HtmlFaultTest, ArmedOperationFailsWithTheArmedCodeAndHandsOutNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOperation, HtmlFaultTest, ::testing::ValuesIn(kFaultCases),
-                         [](const auto& info) {
-                           std::string name = info.param.operation;
-                           for (char& c : name)
-                             if (c == ':') c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryOperation, HtmlFaultTest, ::testing::ValuesIn(kFaultCases), [](const auto& info) {
+  std::string name = info.param.operation;
+  for (char& c : name)
+    if (c == ':') c = '_';
+  return name;
+});
 
 TEST_F(HtmlDocumentTest, ParseArmedWithSFalseGivesNoContainer) {
   ScopedFailure failure("IMarkupServices::ParseString", S_FALSE);

@@ -11,8 +11,7 @@ namespace korrin::platform {
 
 class HtmlElement final : public ComObject<IHTMLElement> {
  public:
-  HtmlElement(std::shared_ptr<const HtmlTree> tree, myhtml_tree_node_t* node)
-      : tree_(std::move(tree)), node_(node) {}
+  HtmlElement(std::shared_ptr<const HtmlTree> tree, myhtml_tree_node_t* node) : tree_(std::move(tree)), node_(node) {}
 
   HRESULT get_innerHTML(std::u16string* html) override;
   HRESULT get_innerText(std::u16string* text) override;

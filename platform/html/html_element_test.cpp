@@ -25,8 +25,7 @@ class HtmlElementTest : public HtmlTest {
 };
 
 TEST_F(HtmlElementTest, ChildrenOfARowAreItsCellsOnly) {
-  ASSERT_NO_FATAL_FAILURE(Parse(
-      "<table><tr>\n  <td>a</td> <!-- c -->\n <TD><b>b</b></TD>\t<th>c</th>\n</tr></table>"));
+  ASSERT_NO_FATAL_FAILURE(Parse("<table><tr>\n  <td>a</td> <!-- c -->\n <TD><b>b</b></TD>\t<th>c</th>\n</tr></table>"));
   const auto cells = Children(First(u"tr").Get());
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(TagName(cells[0].Get()), "TD");
@@ -44,9 +43,9 @@ TEST_F(HtmlElementTest, ChildrenAreDirectChildrenOnly) {
 }
 
 TEST_F(HtmlElementTest, OptionsParentIsItsSelectWithItsName) {
-  ASSERT_NO_FATAL_FAILURE(Parse(
-      "<form><select name=category0><option value=1>A</option></select>"
-      "<select NAME=\"located_in\"><optgroup label=g><option value=2>B</option></optgroup></select></form>"));
+  ASSERT_NO_FATAL_FAILURE(
+      Parse("<form><select name=category0><option value=1>A</option></select>"
+            "<select NAME=\"located_in\"><optgroup label=g><option value=2>B</option></optgroup></select></form>"));
   const auto options = ElementsByTagName(page_.document.Get(), u"option");
   ASSERT_EQ(options.size(), 2u);
   ComPtr<IHTMLElement> select;
@@ -79,16 +78,14 @@ struct AttributeCase {
 };
 
 TEST_F(HtmlElementTest, AttributesReadAsTextNullOrBoolean) {
-  ASSERT_NO_FATAL_FAILURE(Parse("<select><option value=\"a&amp;b\" selected>x</option>"
-                                "<option value=\"\" Title='Big \"one\"'>y</option></select>"));
+  ASSERT_NO_FATAL_FAILURE(
+      Parse("<select><option value=\"a&amp;b\" selected>x</option>"
+            "<option value=\"\" Title='Big \"one\"'>y</option></select>"));
   const auto options = ElementsByTagName(page_.document.Get(), u"option");
   ASSERT_EQ(options.size(), 2u);
   const AttributeCase first[] = {
-      {u"value", VT_BSTR, "a&b", false},
-      {u"VALUE", VT_BSTR, "a&b", false},
-      {u"selected", VT_BOOL, "", true},
-      {u"disabled", VT_BOOL, "", false},
-      {u"name", VT_NULL, "", false},
+      {u"value", VT_BSTR, "a&b", false}, {u"VALUE", VT_BSTR, "a&b", false}, {u"selected", VT_BOOL, "", true},
+      {u"disabled", VT_BOOL, "", false}, {u"name", VT_NULL, "", false},
   };
   const AttributeCase second[] = {
       {u"value", VT_BSTR, "", false},

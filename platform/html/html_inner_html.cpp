@@ -34,8 +34,9 @@ std::size_t FindEscapeCandidate(std::string_view text, std::size_t from) {
   const __m128i no_break_lead = _mm_set1_epi8(static_cast<char>(0xC2));
   while (text.size() - from >= 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
-    const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(bytes, less)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(bytes, greater), _mm_cmpeq_epi8(bytes, no_break_lead)));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(bytes, less)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bytes, greater), _mm_cmpeq_epi8(bytes, no_break_lead)));
     if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0)
       return from + static_cast<std::size_t>(std::countr_zero(mask));
     from += 16;
@@ -55,9 +56,15 @@ void AppendEscapedText(std::string_view text, Utf16Writer& out) {
   for (std::size_t i = FindEscapeCandidate(text, 0); i < text.size(); i = FindEscapeCandidate(text, i + 1)) {
     std::string_view reference;
     switch (text[i]) {
-      case '&': reference = "&amp;"; break;
-      case '<': reference = "&lt;"; break;
-      case '>': reference = "&gt;"; break;
+      case '&':
+        reference = "&amp;";
+        break;
+      case '<':
+        reference = "&lt;";
+        break;
+      case '>':
+        reference = "&gt;";
+        break;
       default:  // the lead byte of a no-break space, or of another character
         if (i + 1 < text.size() && text[i + 1] == '\xA0') reference = "&nbsp;";
         break;

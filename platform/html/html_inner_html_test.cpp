@@ -8,7 +8,7 @@ namespace {
 
 struct MarkupCase {
   const char* name;
-  const char* page;  // UTF-8
+  const char* page;     // UTF-8
   const char16_t* tag;  // the first element of this tag is read
   const char* inner_html;
 };
@@ -16,11 +16,13 @@ struct MarkupCase {
 const MarkupCase kMarkupCases[] = {
     {"ResultRowInLowerCase",
      "<table><tr><td><b>US $5.00</b></td>"
-     "<td><a href=\"http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=123&category=45\">Old lamp</a><br>Free postage</td></tr>"
+     "<td><a href=\"http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=123&category=45\">Old lamp</a><br>Free "
+     "postage</td></tr>"
      "</table>",
      u"TR",
      "<TD><B>US $5.00</B></TD>"
-     "<TD><A href=\"http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=123&category=45\">Old lamp</A><BR>Free postage</TD>"},
+     "<TD><A href=\"http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=123&category=45\">Old lamp</A><BR>Free "
+     "postage</TD>"},
     {"UpperCaseSourceStaysUpperCase", "<TABLE><TR><TD ALIGN=right><B>7</B></TD></TR></TABLE>", u"TR",
      "<TD align=\"right\"><B>7</B></TD>"},
     {"AmpersandReferenceInALinkIsWrittenAsTheCharacter",
@@ -36,8 +38,7 @@ const MarkupCase kMarkupCases[] = {
     // character that is not a no-break space, and one split by a block end.
     {"LongTextIsEscapedAcrossBlocks",
      "<div>&amp;bcdefghijklmn&lt;pqrstuvwxyz012345&gt;7 caf\xC3\xA9 \xC2\xA2 and 0123456789abcd\xC2\xA0tail</div>",
-     u"div",
-     "&amp;bcdefghijklmn&lt;pqrstuvwxyz012345&gt;7 caf\xC3\xA9 \xC2\xA2 and 0123456789abcd&nbsp;tail"},
+     u"div", "&amp;bcdefghijklmn&lt;pqrstuvwxyz012345&gt;7 caf\xC3\xA9 \xC2\xA2 and 0123456789abcd&nbsp;tail"},
     {"ScriptTextStaysAsWritten", "<div><script>if (a < b && c) f();</script></div>", u"div",
      "<SCRIPT>if (a < b && c) f();</SCRIPT>"},
     {"CommentsAreKept", "<div>a<!-- note -->b</div>", u"div", "a<!-- note -->b"},

@@ -8,7 +8,7 @@ namespace {
 
 struct TextCase {
   const char* name;
-  const char* page;  // UTF-8
+  const char* page;     // UTF-8
   const char16_t* tag;  // the first element of this tag is read
   const char* inner_text;
 };
@@ -16,8 +16,7 @@ struct TextCase {
 const TextCase kTextCases[] = {
     {"CharacterReferencesAreDecoded", "<table><tr><td>Caf&eacute; &amp; Bar&nbsp;&#36;5 &lt;new&gt;</td></tr></table>",
      u"td", "Café & Bar\u00A0$5 <new>"},
-    {"WhiteSpaceCollapsesAndIsTrimmed", "<table><tr><td>\r\n   Old \t\n  lamp   </td></tr></table>", u"td",
-     "Old lamp"},
+    {"WhiteSpaceCollapsesAndIsTrimmed", "<table><tr><td>\r\n   Old \t\n  lamp   </td></tr></table>", u"td", "Old lamp"},
     {"LineBreakForBr", "<table><tr><td>2d 4h<br>Ends soon</td></tr></table>", u"td", "2d 4h\r\nEnds soon"},
     {"TwoBrsGiveTwoLineBreaks", "<div>a<br><br>b</div>", u"div", "a\r\n\r\nb"},
     {"BrAtEitherEndLeavesNoWhiteSpace", "<div><br> a <br></div>", u"div", "a"},
@@ -28,13 +27,11 @@ const TextCase kTextCases[] = {
      "US $1.00 orbest offer"},
     {"BlocksStartNewLines", "<div>top<p>one</p><p>two</p><ul><li>a</li><li>b</li></ul>end</div>", u"div",
      "top\r\none\r\ntwo\r\na\r\nb\r\nend"},
-    {"CellsOfARowAreSeparatedByTabs", "<table><tr> <td>a</td> <td> b </td><th>c</th></tr></table>", u"tr",
-     "a\tb\tc"},
+    {"CellsOfARowAreSeparatedByTabs", "<table><tr> <td>a</td> <td> b </td><th>c</th></tr></table>", u"tr", "a\tb\tc"},
     {"RowsOfATableAreLines", "<div><table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table></div>", u"div",
      "a\tb\r\nc"},
     {"PreformattedTextKeepsItsSpaces", "<div><pre>a  b\nc</pre></div>", u"div", "a  b\r\nc"},
-    {"OptionText", "<select name=region><option value=1>\n  North   East </option></select>", u"option",
-     "North East"},
+    {"OptionText", "<select name=region><option value=1>\n  North   East </option></select>", u"option", "North East"},
     {"CommentsAreNotShown", "<div>a<!-- hidden -->b</div>", u"div", "ab"},
     {"EmptyCell", "<table><tr><td>  </td></tr></table>", u"td", ""},
 };

@@ -92,8 +92,7 @@ HRESULT HtmlTree::Parse(std::string_view utf8, std::shared_ptr<const HtmlTree>* 
   return S_OK;
 }
 
-HtmlTree::HtmlTree(std::shared_ptr<HtmlEngine> engine, myhtml_tree_t* tree)
-    : engine_(std::move(engine)), tree_(tree) {}
+HtmlTree::HtmlTree(std::shared_ptr<HtmlEngine> engine, myhtml_tree_t* tree) : engine_(std::move(engine)), tree_(tree) {}
 
 HtmlTree::~HtmlTree() { engine_->GiveBack(tree_); }
 

@@ -151,12 +151,14 @@ struct TargetCase {
 
 TEST_F(InternetRequestTest, RequestGoesOutForTheAddressOfServerPortAndObject) {
   const TargetCase cases[] = {
-      {"search.ebay.com", 80, "/search/search.dll?GetResult&query=a+b", "http://search.ebay.com/search/search.dll?GetResult&query=a+b"},
+      {"search.ebay.com", 80, "/search/search.dll?GetResult&query=a+b",
+       "http://search.ebay.com/search/search.dll?GetResult&query=a+b"},
       {"shop.test", 8080, "/p", "http://shop.test:8080/p"},
       {"shop.test", 80, "", "http://shop.test/"},
       {"shop.test", 80, "?q=1", "http://shop.test/?q=1"},
       // The sites' own escapes and unescaped characters go out as they are.
-      {"shop.test", 80, "/s?k=%28a%2cb%29&t=%22x%22&u=a=b&v=\"q\"", "http://shop.test/s?k=%28a%2cb%29&t=%22x%22&u=a=b&v=\"q\""},
+      {"shop.test", 80, "/s?k=%28a%2cb%29&t=%22x%22&u=a=b&v=\"q\"",
+       "http://shop.test/s?k=%28a%2cb%29&t=%22x%22&u=a=b&v=\"q\""},
       {"shop.test", 80, "/a/../b/./c", "http://shop.test/a/../b/./c"},
       {"shop.test", 80, "/s?k=caf\xe9", "http://shop.test/s?k=caf\xe9"},
       // A space or "#" cannot stand in a request line: they travel escaped.
@@ -187,15 +189,17 @@ class CredentialsTest : public InternetRequestTest {
   static constexpr const char* kAddress = "http://members.test/private?page=1";
 
   void SetUp() override {
-    server_.ScriptSequence(kAddress, {FixtureAnswer::Of(401, "denied").WithHeader("WWW-Authenticate", "Basic realm=\"m\""),
-                                      FixtureAnswer::Of(200, "welcome")});
+    server_.ScriptSequence(kAddress,
+                           {FixtureAnswer::Of(401, "denied").WithHeader("WWW-Authenticate", "Basic realm=\"m\""),
+                            FixtureAnswer::Of(200, "welcome")});
   }
 
   // Sends, shows the dialog, sends again; returns the dialog's result and the second answer.
   std::pair<DWORD, Answer> SendPromptAndResend() {
     CInternetSession session("korrin_us");
     auto connection = session.GetHttpConnection("members.test", 80);
-    auto request = connection->OpenRequest(HTTP_VERB_GET, "/private?page=1", nullptr, 1, nullptr, nullptr, kFetcherFlags);
+    auto request =
+        connection->OpenRequest(HTTP_VERB_GET, "/private?page=1", nullptr, 1, nullptr, nullptr, kFetcherFlags);
     request->SendRequest();
     DWORD status = 0;
     request->QueryInfoStatusCode(status);
@@ -244,9 +248,10 @@ TEST_F(CredentialsTest, PromptThatGivesNoneSendsNone) {
 }
 
 TEST_F(CredentialsTest, PromptThatThrowsCountsAsCancelled) {
-  ScopedCredentialsPrompt prompt([](const korrin::platform::CredentialsRequest&) -> std::optional<korrin::platform::Credentials> {
-    throw std::runtime_error("no terminal");
-  });
+  ScopedCredentialsPrompt prompt(
+      [](const korrin::platform::CredentialsRequest&) -> std::optional<korrin::platform::Credentials> {
+        throw std::runtime_error("no terminal");
+      });
   auto [dialog, answer] = SendPromptAndResend();
   EXPECT_EQ(dialog, ERROR_CANCELLED);
   EXPECT_EQ(server_.Requests().at(1).Header("Authorization"), std::nullopt);
@@ -254,7 +259,8 @@ TEST_F(CredentialsTest, PromptThatThrowsCountsAsCancelled) {
 
 TEST_F(InternetRequestTest, BrokenOffTransferRaisesWithText) {
   server_.Script("http://shop.test/cut", FixtureAnswer::Of(200, std::string(100, 'x')).ResetAfter(30));
-  server_.Script("http://shop.test/cut-chunked", FixtureAnswer::Of(200, std::string(5000, 'y')).InChunksOf(1000).ResetAfter(2000));
+  server_.Script("http://shop.test/cut-chunked",
+                 FixtureAnswer::Of(200, std::string(5000, 'y')).InChunksOf(1000).ResetAfter(2000));
   for (const char* object : {"/cut", "/cut-chunked"}) {
     auto failure = FailureOf("shop.test", 80, object);
     ASSERT_TRUE(failure) << object;

@@ -19,8 +19,11 @@ std::u16string ReferenceUtf8ToUtf16(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    std::size_t length = lead < 0x80                    ? 1
+                         : lead >= 0xC2 && lead <= 0xDF ? 2
+                         : lead >= 0xE0 && lead <= 0xEF ? 3
+                         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                        : 0;
     std::uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
     bool valid = length > 0 && i + length <= text.size();
     for (std::size_t k = 1; valid && k < length; ++k) {
@@ -96,10 +99,9 @@ std::u16string WideAsciiRun(std::size_t length) {
 }
 
 TEST(Utf8BlocksTest, AsciiRunsBeforeMultibyteAndInvalidBytesDecodeAsOneByteAtATime) {
-  const std::vector<std::string> tails{
-      "\xC3\xA9",          "\xE2\x82\xAC",     "\xF0\x9F\x98\x80", "\x80",  "\xFF", "\xC0\xAF",
-      "\xED\xA0\x80",      "\xF4\x90\x80\x80", "\xE2\x82",         "\xC3",  "\xF0\x9F\x98",
-      "\xC3\xA9\xC3\xA9z", std::string("\0", 1)};
+  const std::vector<std::string> tails{"\xC3\xA9",     "\xE2\x82\xAC",      "\xF0\x9F\x98\x80",  "\x80",     "\xFF",
+                                       "\xC0\xAF",     "\xED\xA0\x80",      "\xF4\x90\x80\x80",  "\xE2\x82", "\xC3",
+                                       "\xF0\x9F\x98", "\xC3\xA9\xC3\xA9z", std::string("\0", 1)};
   for (std::size_t before : kRunLengths) {
     for (const std::string& tail : tails) {
       for (std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{17}}) {
@@ -132,11 +134,19 @@ TEST(Utf8BlocksTest, AsciiRunsAfterMultibyteBytesDecodeAsOneByteAtATime) {
 
 TEST(Utf8BlocksTest, AsciiRunsBeforeOtherUnitsEncodeAsOneUnitAtATime) {
   // 0x80 and 0x100 differ from ASCII in the low and in the high byte only.
-  const std::vector<std::u16string> tails{u"\u0080",        u"\u00FF",         u"\u0100",
-                                          u"\u0180",        u"\u07FF",         u"\u0800",
-                                          u"\u20AC",        u"\uFFFF",         std::u16string(u"\xD83D\xDE00"),
-                                          std::u16string(u"\xD83D"), std::u16string(u"\xDE00"),
-                                          std::u16string(u"\xD83Dz"), std::u16string(u"\0", 1)};
+  const std::vector<std::u16string> tails{u"\u0080",
+                                          u"\u00FF",
+                                          u"\u0100",
+                                          u"\u0180",
+                                          u"\u07FF",
+                                          u"\u0800",
+                                          u"\u20AC",
+                                          u"\uFFFF",
+                                          std::u16string(u"\xD83D\xDE00"),
+                                          std::u16string(u"\xD83D"),
+                                          std::u16string(u"\xDE00"),
+                                          std::u16string(u"\xD83Dz"),
+                                          std::u16string(u"\0", 1)};
   for (std::size_t before : kRunLengths) {
     for (const std::u16string& tail : tails) {
       for (std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{17}}) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <new>
-
 #include <pugixml.hpp>
 
 #include "platform/com/faults.h"

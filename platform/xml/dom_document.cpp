@@ -12,9 +12,7 @@ namespace {
 
 constexpr LONG kLastNodeType = 12;  // NODE_NOTATION
 
-bool IsNameStart(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
-}
+bool IsNameStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
 
 // An XML name without a prefix (there are no namespaces): anything else
 // would be saved as a document that does not parse again.

@@ -28,8 +28,7 @@ void CollectLive(pugi::xml_node root, std::unordered_set<const void*>& live) {
 
 }  // namespace
 
-DomNodeList::DomNodeList(std::shared_ptr<DomStorage> storage, std::vector<pugi::xpath_node> nodes,
-                         bool only_elements)
+DomNodeList::DomNodeList(std::shared_ptr<DomStorage> storage, std::vector<pugi::xpath_node> nodes, bool only_elements)
     : storage_(std::move(storage)),
       nodes_(std::move(nodes)),
       only_elements_(only_elements),

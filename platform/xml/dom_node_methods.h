@@ -3,9 +3,8 @@
 #pragma once
 
 #include <memory>
-#include <string>
-
 #include <pugixml.hpp>
+#include <string>
 
 #include "platform/com/com_object.h"
 #include "platform/xml/dom_storage.h"

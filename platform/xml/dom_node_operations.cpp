@@ -66,8 +66,8 @@ HRESULT SelectSingleNode(const NodeSlot& self, const std::u16string& pattern, IX
     if (!compiled) return E_INVALIDARG;
     const pugi::xpath_node found = compiled->SelectFirst(self.Node());
     if (!found) return S_FALSE;
-    ComPtr<IXMLDOMNode> node = compiled->SelectsOnlyElements() ? WrapElement(self.Storage(), found.node())
-                                                               : WrapNode(self.Storage(), found);
+    ComPtr<IXMLDOMNode> node =
+        compiled->SelectsOnlyElements() ? WrapElement(self.Storage(), found.node()) : WrapNode(self.Storage(), found);
     if (!node) return S_FALSE;
     *result = node.Detach();
     return S_OK;
@@ -124,8 +124,7 @@ HRESULT AppendChild(const NodeSlot& self, IXMLDOMNode* new_child, IXMLDOMNode** 
     if (self.Kind() != SlotKind::element && self.Kind() != SlotKind::document) return E_FAIL;
     pugi::xml_node parent = self.TreeNode();
     const pugi::xml_node moving = child->Slot().TreeNode();
-    if (self.Kind() == SlotKind::document && child->Slot().IsElement() &&
-        HasOtherTopElement(parent, moving))
+    if (self.Kind() == SlotKind::document && child->Slot().IsElement() && HasOtherTopElement(parent, moving))
       return E_FAIL;
 
     if (moving.root() == parent.root()) {

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "platform/com/com_object.h"
 #include "platform/com/com_ptr.h"
@@ -20,8 +19,7 @@ namespace korrin::platform::xml {
 // Any node but the document. Only elements answer for IXMLDOMElement.
 class DomNode final : public DomNodeMethods<IXMLDOMElement> {
  public:
-  DomNode(std::shared_ptr<DomStorage> storage, pugi::xpath_node node)
-      : DomNodeMethods(std::move(storage), node) {}
+  DomNode(std::shared_ptr<DomStorage> storage, pugi::xpath_node node) : DomNodeMethods(std::move(storage), node) {}
   DomNode(std::shared_ptr<DomStorage> storage, pugi::xml_node element, SlotKind kind)
       : DomNodeMethods(std::move(storage), element, kind) {}
 

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
 #include <pugixml.hpp>
 
 namespace korrin::platform::xml {

@@ -7,9 +7,7 @@
 namespace korrin::platform::xml {
 namespace {
 
-bool IsTextual(pugi::xml_node node) {
-  return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
-}
+bool IsTextual(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
 void AppendDescendantText(pugi::xml_node root, std::string& out) {
   pugi::xml_node node = root.first_child();

@@ -59,8 +59,6 @@ ComPtr<IXMLDOMNode> HostDocument::Node(pugi::xml_node node) {
   return WrapNode(shared_, pugi::xpath_node(node));
 }
 
-ComPtr<IXMLDOMDocument> HostDocument::Document() {
-  return ComPtr<IXMLDOMDocument>::Attach(new DomDocument(shared_));
-}
+ComPtr<IXMLDOMDocument> HostDocument::Document() { return ComPtr<IXMLDOMDocument>::Attach(new DomDocument(shared_)); }
 
 }  // namespace korrin::platform::xml

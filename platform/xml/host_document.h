@@ -3,10 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "platform/com/com_ptr.h"
 #include "platform/xml/xml_dom.h"

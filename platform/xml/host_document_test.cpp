@@ -41,14 +41,17 @@ TEST_F(HostDocumentTest, FailedParseKeepsTheContent) {
 
 TEST_F(HostDocumentTest, SerializesIndentedUtf8WithDeclarationAndParsesItBack) {
   HostDocument host;
-  ASSERT_TRUE(host.Parse("<searches><search><name>Gr\xC3\xB6\xC3\x9F" "e &amp; co</name><results/></search></searches>",
-                         nullptr));
+  ASSERT_TRUE(
+      host.Parse("<searches><search><name>Gr\xC3\xB6\xC3\x9F"
+                 "e &amp; co</name><results/></search></searches>",
+                 nullptr));
   const std::string saved = host.Serialize();
   EXPECT_EQ(saved,
             "<?xml version=\"1.0\"?>\n"
             "<searches>\n"
             "  <search>\n"
-            "    <name>Gr\xC3\xB6\xC3\x9F" "e &amp; co</name>\n"
+            "    <name>Gr\xC3\xB6\xC3\x9F"
+            "e &amp; co</name>\n"
             "    <results />\n"
             "  </search>\n"
             "</searches>\n");

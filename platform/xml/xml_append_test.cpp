@@ -132,24 +132,23 @@ class CreateNodeTest : public XmlDomTest, public ::testing::WithParamInterface<C
 TEST_P(CreateNodeTest, RefusesWhatItCannotMake) {
   auto factory = NewFactoryDocument();
   ComPtr<IXMLDOMNode> node;
-  EXPECT_EQ(factory->createNode(GetParam().type, GetParam().name, GetParam().namespace_uri,
-                                node.ReleaseAndGetAddressOf()),
-            GetParam().expected);
+  EXPECT_EQ(
+      factory->createNode(GetParam().type, GetParam().name, GetParam().namespace_uri, node.ReleaseAndGetAddressOf()),
+      GetParam().expected);
   EXPECT_EQ(static_cast<bool>(node), SUCCEEDED(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, CreateNodeTest,
-    ::testing::Values(CreateNodeCase{VARIANT::Int(1), u"time_left", u"", S_OK},
-                      CreateNodeCase{VARIANT::Int(1), u"Gr\u00F6\u00DFe.2", u"", S_OK},
-                      CreateNodeCase{VARIANT::Text(u"1"), u"id", u"", E_INVALIDARG},
-                      CreateNodeCase{VARIANT::Int(0), u"id", u"", E_INVALIDARG},
-                      CreateNodeCase{VARIANT::Int(NODE_TEXT), u"id", u"", E_NOTIMPL},
-                      CreateNodeCase{VARIANT::Int(1), u"id", u"urn:korrin", E_NOTIMPL},
-                      CreateNodeCase{VARIANT::Int(1), u"", u"", E_INVALIDARG},
-                      CreateNodeCase{VARIANT::Int(1), u"two words", u"", E_INVALIDARG},
-                      CreateNodeCase{VARIANT::Int(1), u"1st", u"", E_INVALIDARG},
-                      CreateNodeCase{VARIANT::Int(1), u"a<b", u"", E_INVALIDARG}));
+INSTANTIATE_TEST_SUITE_P(Arguments, CreateNodeTest,
+                         ::testing::Values(CreateNodeCase{VARIANT::Int(1), u"time_left", u"", S_OK},
+                                           CreateNodeCase{VARIANT::Int(1), u"Gr\u00F6\u00DFe.2", u"", S_OK},
+                                           CreateNodeCase{VARIANT::Text(u"1"), u"id", u"", E_INVALIDARG},
+                                           CreateNodeCase{VARIANT::Int(0), u"id", u"", E_INVALIDARG},
+                                           CreateNodeCase{VARIANT::Int(NODE_TEXT), u"id", u"", E_NOTIMPL},
+                                           CreateNodeCase{VARIANT::Int(1), u"id", u"urn:korrin", E_NOTIMPL},
+                                           CreateNodeCase{VARIANT::Int(1), u"", u"", E_INVALIDARG},
+                                           CreateNodeCase{VARIANT::Int(1), u"two words", u"", E_INVALIDARG},
+                                           CreateNodeCase{VARIANT::Int(1), u"1st", u"", E_INVALIDARG},
+                                           CreateNodeCase{VARIANT::Int(1), u"a<b", u"", E_INVALIDARG}));
 
 TEST_F(AppendTest, NodeKeepsItsDocumentAlive) {
   ComPtr<IXMLDOMNode> created;

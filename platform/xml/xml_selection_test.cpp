@@ -54,8 +54,8 @@ std::vector<std::u16string> TextsOfSelection(IXMLDOMNode* context, const std::u1
 TEST_F(SelectionTest, PlainChildPathsSelectLikeTheirFullXPathForms) {
   // Plain child paths take a shorter road than general XPath; both must agree.
   HostDocument host;
-  auto root = LoadRoot(host,
-                       "<r><a><b>1</b><?b pi?><c/><b>2</b></a><b>top</b><a/><a><b>3</b><a><b>deep</b></a></a></r>");
+  auto root =
+      LoadRoot(host, "<r><a><b>1</b><?b pi?><c/><b>2</b></a><b>top</b><a/><a><b>3</b><a><b>deep</b></a></a></r>");
   const std::vector<std::u16string> expected{u"1", u"2", u"3"};
   EXPECT_EQ(TextsOfSelection(root.Get(), u"a/b"), expected);
   EXPECT_EQ(TextsOfSelection(root.Get(), u"child::a/child::b"), expected);
@@ -98,17 +98,17 @@ TEST_P(SingleSelectionTest, SelectsTheFirstMatchOrNone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, SingleSelectionTest,
-    ::testing::Values(SingleSelectionCase{u"total", S_OK, u"37"}, SingleSelectionCase{u"product/id", S_OK, u"17"},
-                      SingleSelectionCase{u"product/status", S_OK, u"new"},
-                      SingleSelectionCase{u"product[2]/id", S_OK, u"42"},
-                      SingleSelectionCase{u"product[id='9']/status", S_OK, u"not interesting"},
-                      SingleSelectionCase{u"missing", S_FALSE, nullptr},
-                      SingleSelectionCase{u"id", S_FALSE, nullptr},
-                      SingleSelectionCase{u"", E_INVALIDARG, nullptr},
-                      SingleSelectionCase{u"product[", E_INVALIDARG, nullptr},
-                      SingleSelectionCase{u"count(product)", E_INVALIDARG, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Patterns, SingleSelectionTest,
+                         ::testing::Values(SingleSelectionCase{u"total", S_OK, u"37"},
+                                           SingleSelectionCase{u"product/id", S_OK, u"17"},
+                                           SingleSelectionCase{u"product/status", S_OK, u"new"},
+                                           SingleSelectionCase{u"product[2]/id", S_OK, u"42"},
+                                           SingleSelectionCase{u"product[id='9']/status", S_OK, u"not interesting"},
+                                           SingleSelectionCase{u"missing", S_FALSE, nullptr},
+                                           SingleSelectionCase{u"id", S_FALSE, nullptr},
+                                           SingleSelectionCase{u"", E_INVALIDARG, nullptr},
+                                           SingleSelectionCase{u"product[", E_INVALIDARG, nullptr},
+                                           SingleSelectionCase{u"count(product)", E_INVALIDARG, nullptr}));
 
 TEST_F(SelectionTest, BadPatternFailsSelectNodesWithoutAList) {
   HostDocument host;

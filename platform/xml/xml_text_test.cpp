@@ -18,7 +18,9 @@ TEST_F(TextTest, TypedValueConcatenatesTextAndCdataOfAllDescendants) {
 
 TEST_F(TextTest, TextIsUtf16OfTheDocumentsCharacters) {
   HostDocument host;
-  auto root = LoadRoot(host, "<a><name>Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC &amp; \xF0\x9F\x98\x80</name><empty/></a>");
+  auto root = LoadRoot(host,
+                       "<a><name>Gr\xC3\xB6\xC3\x9F"
+                       "e \xE2\x82\xAC &amp; \xF0\x9F\x98\x80</name><empty/></a>");
   EXPECT_EQ(TypedValue(SelectOne(root.Get(), u"name").Get()), u"Größe € & \U0001F600");
   EXPECT_EQ(TypedValue(SelectOne(root.Get(), u"empty").Get()), u"");
 }
@@ -42,13 +44,14 @@ TEST_P(PutTextTest, ReplacesTheWholeContent) {
   EXPECT_EQ(saved, std::string("<?xml version=\"1.0\"?>") + GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Contents, PutTextTest,
-    ::testing::Values(PutTextCase{"<a>old</a>", u"new", "<a>new</a>"}, PutTextCase{"<a/>", u"new", "<a>new</a>"},
-                      PutTextCase{"<a>x<b>y</b><!--c-->z</a>", u"new", "<a>new</a>"},
-                      PutTextCase{"<a>old</a>", u"", "<a />"}, PutTextCase{"<a>x<b>y</b></a>", u"", "<a />"},
-                      PutTextCase{"<a>old</a>", u"not interesting & <more>",
-                                  "<a>not interesting &amp; &lt;more&gt;</a>"}));
+INSTANTIATE_TEST_SUITE_P(Contents, PutTextTest,
+                         ::testing::Values(PutTextCase{"<a>old</a>", u"new", "<a>new</a>"},
+                                           PutTextCase{"<a/>", u"new", "<a>new</a>"},
+                                           PutTextCase{"<a>x<b>y</b><!--c-->z</a>", u"new", "<a>new</a>"},
+                                           PutTextCase{"<a>old</a>", u"", "<a />"},
+                                           PutTextCase{"<a>x<b>y</b></a>", u"", "<a />"},
+                                           PutTextCase{"<a>old</a>", u"not interesting & <more>",
+                                                       "<a>not interesting &amp; &lt;more&gt;</a>"}));
 
 TEST_F(TextTest, ReplacedChildThatAnObjectHoldsLivesOnDetached) {
   HostDocument host;

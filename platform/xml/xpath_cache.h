@@ -3,11 +3,10 @@
 // ("id", "product/id") is walked directly; anything else is XPath.
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace korrin::platform::xml {
 

@@ -17,10 +17,10 @@
 
 namespace {
 
+using korrin::platform::LiveComObjects;
 using korrin::site_test::ComApartment;
 using korrin::site_test::MakeCriteria;
 using korrin::site_test::NewXmlDocument;
-using korrin::platform::LiveComObjects;
 using Elements = std::vector<std::pair<std::u16string, std::string>>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 

@@ -14,13 +14,13 @@
 
 namespace {
 
+using korrin::platform::LiveComObjects;
 using korrin::site_test::AppendElement;
 using korrin::site_test::ComApartment;
 using korrin::site_test::NewXmlDocument;
 using korrin::site_test::ParseHtmlPage;
 using korrin::site_test::Product;
 using korrin::site_test::ReadProducts;
-using korrin::platform::LiveComObjects;
 
 class EBaySiteUnderTest : public CEBaySite {
  public:

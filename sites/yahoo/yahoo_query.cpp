@@ -53,9 +53,7 @@ std::string QueryValue(std::string_view key, std::string_view value) {
 
 }  // namespace
 
-void CYahooSite::SetDefaultParams() {
-  SetDefaultPairs(kDefaultPairs, m_params);
-}
+void CYahooSite::SetDefaultParams() { SetDefaultPairs(kDefaultPairs, m_params); }
 
 bool CYahooSite::ReadCriteria(IXMLDOMNode* criteria) { return ReadCriteriaInto(criteria, kCriteria, m_params); }
 

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstdint>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/com/faults.h"
 #include "platform/system/code_page.h"

@@ -2,8 +2,8 @@
 // states it, and a lot from every row that links to an item page near its start.
 #include <cctype>
 #include <climits>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -90,8 +90,7 @@ bool CYahooSite::ParseResultsPage(ComPtr<IHTMLDocument3> document, IXMLDOMNode* 
   std::string previousItemNumber;
 
   ComPtr<IXMLDOMDocument> factory;
-  CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_ALL, IXMLDOMDocument::kIID,
-                   factory.ReleaseAndGetVoidAddressOf());
+  CoCreateInstance(CLSID_DOMDocument, nullptr, CLSCTX_ALL, IXMLDOMDocument::kIID, factory.ReleaseAndGetVoidAddressOf());
   // Declared after the factory, so the record goes first.
   CLot lot(factory.Get(), results);
 

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/com/co_initialize.h"
 #include "platform/com/com_object.h"
@@ -197,9 +197,7 @@ const ItemNumberCase kItemNumberCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, YahooItemNumberTest, testing::ValuesIn(kItemNumberCases),
-                         [](const testing::TestParamInfo<ItemNumberCase>& info) {
-                           return std::to_string(info.index);
-                         });
+                         [](const testing::TestParamInfo<ItemNumberCase>& info) { return std::to_string(info.index); });
 
 struct LimitCase {
   std::uint32_t recordsSeen;
