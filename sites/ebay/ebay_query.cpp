@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ebay_profile.h"
-#include "leading_decimal.h"
+#include "sites/leading_decimal.h"
 #include "platform/com/com_ptr.h"
 #include "platform/system/code_page.h"
 #include "sites/ebay/ebay_site.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "leading_decimal.h"
 #include "platform/com/co_initialize.h"
 #include "platform/com/com_ptr.h"
 #include "platform/system/code_page.h"
 #include "results/lot.h"
 #include "sites/ebay/ebay_site.h"
+#include "sites/leading_decimal.h"
 
 namespace {
 
@@ -34,12 +34,7 @@ std::uint32_t ReadBoldNumber(std::string_view window) {
   const long a = bold == std::string_view::npos ? -1 : static_cast<long>(bold);
   const long b = boldEnd == std::string_view::npos ? -1 : static_cast<long>(boldEnd);
   if (b == -1 || b < a + 3) return 0;
-  const long value =
-      ParseLeadingDecimal(window.substr(static_cast<std::size_t>(a + 3), static_cast<std::size_t>(b - (a + 3))));
-  // A count is never negative; one beyond the counter's range is as good as endless.
-  if (value < 0) return 0;
-  if (static_cast<unsigned long>(value) > UINT32_MAX) return UINT32_MAX;
-  return static_cast<std::uint32_t>(value);
+  return ParseFoundCount(window.substr(static_cast<std::size_t>(a + 3), static_cast<std::size_t>(b - (a + 3))));
 }
 
 bool IsHeaderRow(std::u16string_view markup) {

@@ -1,7 +1,5 @@
 // Reads one Yahoo result page: the number of items found from the row that
 // states it, and a lot from every row that links to an item page near its start.
-#include <cctype>
-#include <climits>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -11,6 +9,7 @@
 #include "platform/system/code_page.h"
 #include "platform/xml/xml_dom.h"
 #include "results/lot.h"
+#include "sites/leading_decimal.h"
 #include "sites/yahoo/yahoo_settings.h"
 #include "sites/yahoo/yahoo_site.h"
 
@@ -32,32 +31,12 @@ const char* const kLotFieldsByCell[] = {"name", "price", "bids", "time_left"};
 
 std::string ItemPagePrefix() { return std::string("http://") + yahoo_settings::kItemPageHost + "/auction/"; }
 
-// The decimal value at the start of the text as the C library's atoi reads it
-// (white space, a sign, digits up to the first other character), kept in the
-// range of a 32-bit integer.
-std::int32_t LeadingDecimal(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) break;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<std::int32_t>(value);
-}
-
 // The number in "Found <B>57</B> ...": the markup from the first "Found " on.
 std::uint32_t FoundNumber(std::u16string_view markup, std::size_t foundAt) {
   const std::string text = Utf16ToAnsi(markup.substr(foundAt));
   const std::size_t boldEnd = text.find("</B>");
   if (boldEnd == std::string::npos || boldEnd < kFoundNumberOffset) return 0;
-  return static_cast<std::uint32_t>(
-      LeadingDecimal(std::string_view(text).substr(kFoundNumberOffset, boldEnd - kFoundNumberOffset)));
+  return ParseFoundCount(std::string_view(text).substr(kFoundNumberOffset, boldEnd - kFoundNumberOffset));
 }
 
 // The text after the first "category=" up to the first `">`; empty when that

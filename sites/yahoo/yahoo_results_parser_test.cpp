@@ -128,6 +128,8 @@ const FoundCase kFoundCases[] = {
     {"found without its space", "<tr><td>Found<b>57</b></td></tr>", 0},
     {"last row wins", FoundRow("10") + Row("1234") + FoundRow("20"), 20},
     {"a row with a link is a result row only", Row("1234", {"Found <b>9</b>"}), 0},
+    {"a negative count is no count", FoundRow("-5"), 0},
+    {"a count beyond the counter saturates", FoundRow("99999999999"), 4294967295u},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, YahooFoundNumberTest, testing::ValuesIn(kFoundCases),
