@@ -1,8 +1,5 @@
 #include "sites/ebay/ebay_site.h"
 
-bool CEBaySite::ReadSearchOptions(ComPtr<IHTMLDocument3> document, CAuctionDlg* dialog) {
-  // filled with the criteria dialog
-  (void)document;
-  (void)dialog;
-  return false;
-}
+// The advanced-search page fills the criteria dialog's lists; until the dialog
+// exists there is nothing to fill.
+bool CEBaySite::ReadSearchOptions(ComPtr<IHTMLDocument3> /*document*/, CAuctionDlg* /*dialog*/) { return false; }

@@ -4,9 +4,6 @@
 
 CYahooSite::CYahooSite() { m_pageSize = yahoo_settings::kPageSize; }
 
-bool CYahooSite::ReadSearchOptions(ComPtr<IHTMLDocument3> document, CAuctionDlg* dialog) {
-  // Filled with the criteria dialog.
-  (void)document;
-  (void)dialog;
-  return false;
-}
+// The search-options page fills the criteria dialog's category list; until the
+// dialog exists there is nothing to fill.
+bool CYahooSite::ReadSearchOptions(ComPtr<IHTMLDocument3> /*document*/, CAuctionDlg* /*dialog*/) { return false; }
