@@ -3,6 +3,7 @@
 
 #include "platform/xml/dom_call.h"
 #include "platform/xml/dom_objects.h"
+#include "platform/xml/dom_tree.h"
 
 namespace korrin::platform::xml {
 namespace {
@@ -12,18 +13,12 @@ bool IsLeaf(const pugi::xpath_node& node) {
 }
 
 void CollectLive(pugi::xml_node root, std::unordered_set<const void*>& live) {
-  pugi::xml_node node = root;
-  while (node) {
+  const auto collect = [&live](pugi::xml_node node) {
     live.insert(node.internal_object());
     for (auto a = node.first_attribute(); a; a = a.next_attribute()) live.insert(a.internal_object());
-    if (node.first_child()) {
-      node = node.first_child();
-      continue;
-    }
-    while (node != root && !node.next_sibling()) node = node.parent();
-    if (node == root) break;
-    node = node.next_sibling();
-  }
+  };
+  collect(root);
+  ForEachDescendant(root, collect);
 }
 
 }  // namespace

@@ -10,17 +10,9 @@ namespace {
 bool IsTextual(pugi::xml_node node) { return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata; }
 
 void AppendDescendantText(pugi::xml_node root, std::string& out) {
-  pugi::xml_node node = root.first_child();
-  while (node) {
+  ForEachDescendant(root, [&out](pugi::xml_node node) {
     if (IsTextual(node)) out += node.value();
-    if (node.first_child()) {
-      node = node.first_child();
-      continue;
-    }
-    while (node != root && !node.next_sibling()) node = node.parent();
-    if (node == root) break;
-    node = node.next_sibling();
-  }
+  });
 }
 
 std::size_t IndexAmongSiblings(pugi::xml_node node) {

@@ -31,6 +31,23 @@ pugi::xml_node MoveSubtree(const std::shared_ptr<DomStorage>& from, pugi::xml_no
 // replaced as a whole.
 void ForgetMainTree(DomStorage& storage);
 
+// Calls f(node) for every node below `root`, in document order, without
+// recursion (documents may nest deeply).
+template <class Visit>
+void ForEachDescendant(pugi::xml_node root, Visit&& f) {
+  pugi::xml_node node = root.first_child();
+  while (node) {
+    f(node);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != root && !node.next_sibling()) node = node.parent();
+    if (node == root) break;
+    node = node.next_sibling();
+  }
+}
+
 // Whether `node` is `ancestor` or lies below it.
 bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor);
 

@@ -11,6 +11,7 @@
 #include "platform/system/code_page.h"
 #include "results/lot.h"
 #include "sites/ebay/ebay_site.h"
+#include "sites/html_collection.h"
 #include "sites/leading_decimal.h"
 
 namespace {
@@ -42,18 +43,6 @@ bool IsHeaderRow(std::u16string_view markup) {
   if (title == std::u16string_view::npos) return false;
   const auto rowEnd = markup.find(u"</tr>");
   return rowEnd == std::u16string_view::npos || title < rowEnd;
-}
-
-// The element at a position of a collection: S_OK with an element, S_OK with
-// none when the item is not an element, or the failing status.
-HRESULT ElementAt(IHTMLElementCollection* collection, LONG index, ComPtr<IHTMLElement>* element) {
-  element->Reset();
-  ComPtr<IDispatch> item;
-  const HRESULT read = collection->item(VARIANT::Int(index), VARIANT::Missing(), item.ReleaseAndGetAddressOf());
-  if (FAILED(read)) return read;
-  if (!item) return S_OK;
-  const HRESULT cast = item.As(element);
-  return cast == E_NOINTERFACE ? S_OK : cast;
 }
 
 // Sets the cell fields of the lot from the row's child elements; `text` is

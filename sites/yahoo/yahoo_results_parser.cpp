@@ -9,6 +9,7 @@
 #include "platform/system/code_page.h"
 #include "platform/xml/xml_dom.h"
 #include "results/lot.h"
+#include "sites/html_collection.h"
 #include "sites/leading_decimal.h"
 #include "sites/yahoo/yahoo_settings.h"
 #include "sites/yahoo/yahoo_site.h"
@@ -48,18 +49,6 @@ std::string CategoryOf(const std::string& link) {
   const std::size_t end = link.find("\">");
   if (end == std::string::npos || end < start) return {};
   return link.substr(start, end - start);
-}
-
-// Reaches the element behind a collection item. S_FALSE: the item is not an
-// element and is skipped; a failure ends the page.
-HRESULT ElementAt(IHTMLElementCollection* collection, LONG index, ComPtr<IHTMLElement>* element) {
-  ComPtr<IDispatch> item;
-  HRESULT hr = collection->item(VARIANT::Int(index), VARIANT::Missing(), item.ReleaseAndGetAddressOf());
-  if (FAILED(hr)) return hr;
-  if (!item) return S_FALSE;
-  hr = item.As(element);
-  if (hr == E_NOINTERFACE || (SUCCEEDED(hr) && !*element)) return S_FALSE;
-  return hr;
 }
 
 }  // namespace
